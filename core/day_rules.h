@@ -1,0 +1,51 @@
+// The rules of the day. Every operation acts on the one DayState, with its hour (and where
+// stated the selected plant or plantIndex) as its subject; h is the hour, H = h + 1.
+#pragma once
+
+#include "core/day_services.h"
+#include "core/day_state.h"
+
+namespace core {
+
+// Rounds to the nearest whole number, halves away from zero.
+double Round(double value);
+
+// Built-in day.
+void SetUpNewDay(DayState& day);
+void SetUpPlants(DayState& day);
+
+// Plant operating rules.
+void VaryDemand(DayState& day, RandomSource& random);
+void CheckEntryValue(DayState& day);  // for selectedPlant
+void ChooseAutoPlant(DayState& day);  // for selectedPlant
+// True when the "A" entry makes selectedPlant the regulating plant (the preconditions hold).
+bool CanChooseAutoPlant(const DayState& day);
+void ApplyStartUp(DayState& day);  // for plantIndex
+void CarryAutoSettings(DayState& day);
+void CarryAutoFlags(DayState& day);
+void CarryOutOfService(DayState& day);
+void DeductObligation(DayState& day);
+
+// Hourly balance.
+void BalanceHour(DayState& day);
+void RunPumpedStorage(DayState& day);
+void PumpIntoStorage(DayState& day);
+void StorageExhausted(DayState& day);
+
+// Breakdowns.
+void TestBreakdown(DayState& day, RandomSource& random, SoundOutput& sound);  // for plantIndex
+void BreakDown(DayState& day, SoundOutput& sound);                           // for plantIndex
+void Siren(SoundOutput& sound);
+
+// Results of the day.
+void ComputeDayResults(DayState& day);
+
+// Hour 0 of a fresh day: the total output of hour 0 becomes its demand.
+void BalanceHourZero(DayState& day);
+
+// The rules that follow the player's commands of an hour: the message is cleared, the
+// settings are carried, the plants run, LW draws its output, the balance is formed and the
+// obligation deducted. Fills hour + 1.
+void RunHourPass(DayState& day, RandomSource& random, SoundOutput& sound);
+
+}  // namespace core

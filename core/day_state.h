@@ -1,0 +1,113 @@
+// The whole state of the simulated day. Its file image (7111 bytes) is the day file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace core {
+
+inline constexpr int kPlants = 9;           // plant index 1..9; element 0 is never used
+inline constexpr int kPlantSlots = 10;      // arrays indexed 0..9
+inline constexpr int kHourSlots = 26;       // hours 0..25
+inline constexpr int kLastHour = 24;
+inline constexpr std::size_t kDayStateBytes = 7111;
+
+// Plant indices in their fixed order.
+inline constexpr int kPS = 1;
+inline constexpr int kGT = 2;
+inline constexpr int kGA = 3;
+inline constexpr int kOE = 4;
+inline constexpr int kK1 = 5;
+inline constexpr int kK2 = 6;
+inline constexpr int kK3 = 7;
+inline constexpr int kKE = 8;
+inline constexpr int kLW = 9;
+
+// A length-prefixed string of at most N characters in code page 437.
+template <std::size_t N>
+struct PString {
+  std::uint8_t length = 0;
+  std::array<char, N> chars{};
+
+  std::string_view View() const { return {chars.data(), length}; }
+  // Keeps at most N characters; the bytes behind the length are cleared.
+  void Assign(std::string_view text) {
+    chars.fill(0);
+    length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
+    for (std::size_t i = 0; i < length; ++i) chars[i] = text[i];
+  }
+  // Character i counted from 1; a blank behind the length.
+  char At(std::size_t i) const { return i >= 1 && i <= length ? chars[i - 1] : ' '; }
+  bool operator==(const PString&) const = default;
+};
+
+template <typename T>
+using PlantArray = std::array<T, kPlantSlots>;
+template <typename T>
+using HourArray = std::array<T, kHourSlots>;
+template <typename T>
+using HourPlantArray = std::array<std::array<T, kPlantSlots>, kHourSlots>;
+
+// Field order is the file order. Reals are doubles here and 6-byte reals in the file.
+struct DayState {
+  PlantArray<std::int16_t> startUpCost{};
+  PlantArray<std::int16_t> costPerKwh{};
+  PlantArray<std::int16_t> startUpLeft{};
+  PlantArray<std::int16_t> maxPower{};
+  HourArray<double> totalOutput{};
+  HourArray<double> demand{};
+  HourArray<double> storageLevel{};
+  HourArray<double> autoMinActive{};
+  HourArray<double> autoMaxActive{};
+  HourArray<double> autoMinSet{};
+  HourArray<double> autoMaxSet{};
+  HourArray<PString<2>> autoCodeActive{};
+  HourArray<PString<2>> autoCodeSet{};
+  PlantArray<PString<40>> plantCode{};
+  PlantArray<PString<40>> plantText1{};
+  PlantArray<PString<40>> plantText2{};
+  PlantArray<PString<40>> plantText3{};
+  HourPlantArray<double> output{};
+  HourPlantArray<double> plan{};
+  HourPlantArray<bool> outOfService{};
+  HourPlantArray<bool> autoActive{};
+  HourPlantArray<bool> autoSet{};
+  PString<80> message{};
+  bool introShown = false;
+  bool obligationMet = false;
+  char lastKey = 0;
+  PString<4> entryText{};
+  std::int8_t hour = 0;
+  std::int8_t selectStep = 0;
+  std::int16_t plantIndex = 0;
+  std::int16_t plantIndex2 = 0;
+  PlantArray<std::uint8_t> startUpTime{};
+  std::int8_t selectedPlant = 0;
+  std::int8_t autoPlantUsed = 0;
+  std::int8_t autoPlant = 0;
+  double entryValue = 0.0;
+  double obligationLeft = 0.0;
+  double totalCost = 0.0;
+  double totalDemand = 0.0;
+  double surplusPenalty = 0.0;
+  double shortfallPenalty = 0.0;
+  double balanceGap = 0.0;
+  HourArray<bool> breakdownHour{};
+
+  bool operator==(const DayState&) const = default;
+};
+
+using DayImage = std::array<std::uint8_t, kDayStateBytes>;
+
+// The 7111-byte file image of the record.
+DayImage EncodeDayState(const DayState& day);
+
+// Replaces every field of day with the image's contents at once. An image whose hour,
+// selectedPlant, autoPlant, autoPlantUsed, selectStep or string lengths lie outside their
+// ranges is refused: the result is false and day is left untouched.
+bool DecodeDayState(std::span<const std::uint8_t> image, DayState& day);
+
+}  // namespace core

@@ -1,0 +1,58 @@
+// The one program context of the simulator: the day, the display settings, the screen store,
+// the printer configuration and the PC it runs on. The program owns it and hands it on by
+// reference; there is no other mutable global state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "charts/display_settings.h"
+#include "core/day_services.h"
+#include "core/day_state.h"
+#include "platform/pc.h"
+#include "printer/printer_config.h"
+
+namespace ui {
+
+using ScreenImage = std::array<std::uint8_t, platform::kVideoBytes>;
+
+// The PC's random numbers and speaker as the rules of the day take them.
+class PcRandomSource final : public core::RandomSource {
+ public:
+  explicit PcRandomSource(platform::Pc& pc) : pc_(pc) {}
+  double Next() override { return pc_.Rng().Next(); }
+
+ private:
+  platform::Pc& pc_;
+};
+
+class PcSoundOutput final : public core::SoundOutput {
+ public:
+  explicit PcSoundOutput(platform::Pc& pc) : pc_(pc) {}
+  void Sound(int hertz) override { pc_.Sound().Sound(hertz); }
+  void NoSound() override { pc_.Sound().NoSound(); }
+  void Delay(int milliseconds) override { pc_.Time().Delay(milliseconds); }
+
+ private:
+  platform::Pc& pc_;
+};
+
+struct ProgramContext {
+  explicit ProgramContext(platform::Pc& machine) : pc(machine), random(machine), sound(machine) {}
+
+  platform::Pc& pc;
+  PcRandomSource random;
+  PcSoundOutput sound;
+
+  core::DayState day{};
+  charts::DisplaySettings display{};
+  std::array<ScreenImage, 2> screenStore{};
+  printer::PrinterConfig printerConfig{};
+
+  int pauseMs = 2000;
+  platform::InterruptVector savedVector5 = 0;
+  platform::InterruptVector vector7 = 0;
+  platform::DriveNumber startDrive = 0;
+};
+
+}  // namespace ui
