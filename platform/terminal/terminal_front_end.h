@@ -1,0 +1,14 @@
+// The front end that shows the emulated PC in a real terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/front_end.h"
+
+namespace platform {
+
+// A front end on the controlling terminal, or nullptr with the reason in error.
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
+
+}  // namespace platform
