@@ -1,5 +1,6 @@
 // The rules of the day. Every operation acts on the one DayState, with its hour (and where
-// stated the selected plant or plantIndex) as its subject; h is the hour, H = h + 1.
+// stated the selected plant or plantIndex) as its subject; h is the hour, H = h + 1. The hour
+// is one of 0..24 (DecodeDayState refuses any other) and the selected plant one of 1..9.
 #pragma once
 
 #include "core/day_services.h"
@@ -18,9 +19,10 @@ void SetUpPlants(DayState& day);
 void VaryDemand(DayState& day, RandomSource& random);
 void CheckEntryValue(DayState& day);  // for selectedPlant
 void ChooseAutoPlant(DayState& day);  // for selectedPlant
-// True when the "A" entry makes selectedPlant the regulating plant (the preconditions hold).
+// True when the "A" entry makes selectedPlant the regulating plant: entryText is "A", the plant
+// can regulate (PS, GA, OE, K1, K2, K3), is warm and in service, and PS has water left.
 bool CanChooseAutoPlant(const DayState& day);
-void ApplyStartUp(DayState& day);  // for plantIndex
+void ApplyStartUp(DayState& day);  // for plantIndex; nothing happens outside 1..9
 void CarryAutoSettings(DayState& day);
 void CarryAutoFlags(DayState& day);
 void CarryOutOfService(DayState& day);
@@ -33,8 +35,9 @@ void PumpIntoStorage(DayState& day);
 void StorageExhausted(DayState& day);
 
 // Breakdowns.
-void TestBreakdown(DayState& day, RandomSource& random, SoundOutput& sound);  // for plantIndex
-void BreakDown(DayState& day, SoundOutput& sound);                           // for plantIndex
+// For plantIndex; nothing happens outside 1..9.
+void TestBreakdown(DayState& day, RandomSource& random, SoundOutput& sound);
+void BreakDown(DayState& day, SoundOutput& sound);
 void Siren(SoundOutput& sound);
 
 // Results of the day.
@@ -45,7 +48,7 @@ void BalanceHourZero(DayState& day);
 
 // The rules that follow the player's commands of an hour: the message is cleared, the
 // settings are carried, the plants run, LW draws its output, the balance is formed and the
-// obligation deducted. Fills hour + 1.
+// obligation deducted. Fills hour + 1; does nothing when hour lies outside 0..24.
 void RunHourPass(DayState& day, RandomSource& random, SoundOutput& sound);
 
 }  // namespace core

@@ -9,9 +9,9 @@
 
 namespace core {
 
-inline constexpr int kPlants = 9;           // plant index 1..9; element 0 is never used
-inline constexpr int kPlantSlots = 10;      // arrays indexed 0..9
-inline constexpr int kHourSlots = 26;       // hours 0..25
+inline constexpr int kPlants = 9;       // plant index 1..9; element 0 is never used
+inline constexpr int kPlantSlots = 10;  // arrays indexed 0..9
+inline constexpr int kHourSlots = 26;   // hours 0..25
 inline constexpr int kLastHour = 24;
 inline constexpr std::size_t kDayStateBytes = 7111;
 

@@ -4,6 +4,8 @@
 
 namespace core {
 
-double Round(double value) { return std::round(value); }
+double Round(double value) {
+  return std::round(value);
+}
 
 }  // namespace core

@@ -35,10 +35,12 @@ struct GraphicsView {
   std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB of each index as the mode shows it
 };
 
-// One change of the speaker: the tone from atMs on, 0 = silent.
+// One change of the speaker: the tone from atMs on, 0 = silent. A bell (character 7 written)
+// is a short beep of its own that leaves the tone as it was.
 struct SpeakerEvent {
   std::int64_t atMs = 0;
   int hertz = 0;
+  bool bell = false;
 };
 
 // What a front end sees of the emulated PC and how it feeds it input.

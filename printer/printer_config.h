@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc.h"
+
 namespace printer {
 
 inline constexpr char kConfigFileName[] = "drucker.kfg";
@@ -24,5 +26,10 @@ inline constexpr PrinterConfig kStartingConfig{9, 64, 51, 24, 76, 255};
 
 std::array<std::uint8_t, kConfigBytes> ConfigBytes(const PrinterConfig& config);
 PrinterConfig ConfigFromBytes(const std::array<std::uint8_t, kConfigBytes>& bytes);
+
+// Reads drucker.kfg by its bare name from the current directory of the current drive. A file
+// that cannot be opened or holds fewer than six bytes gives false and leaves config unchanged:
+// both programs treat a short file as a missing one. Bytes after the sixth are not read.
+bool ReadConfigFile(platform::Dos& dos, PrinterConfig& config);
 
 }  // namespace printer

@@ -1,1 +1,150 @@
-// Placeholder: owner replaces this file.
+#include "platform/headless/headless_front_end.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+#include <utility>
+
+#include "platform/png_file.h"
+#include "platform/screen_text.h"
+
+namespace platform {
+namespace {
+
+constexpr KeyPress kCtrlC{3, 46};
+
+bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file, std::ios::binary);
+  for (const std::string& line : lines) out << line << '\n';
+  out.close();
+  return static_cast<bool>(out);
+}
+
+[[noreturn]] void StopOnBadScript(const std::string& error) {
+  std::cerr << "headless: keys: " << error << '\n';
+  throw ProgramExit{2};
+}
+
+}  // namespace
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, std::filesystem::path screensDir)
+    : keys_(std::move(keys)), screensDir_(std::move(screensDir)) {
+  if (!screensDir_.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(screensDir_, error);
+  }
+}
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::istream& keys, std::filesystem::path screensDir)
+    : HeadlessFrontEnd(std::vector<ScriptedKey>{}, std::move(screensDir)) {
+  stream_ = &keys;
+}
+
+void HeadlessFrontEnd::WaitForKey(Machine& machine) {
+  RecordScreen(machine);
+  while (machine.KeyBufferEmpty()) {
+    if (!HaveNext()) {
+      KeysRanOut(machine);
+      return;
+    }
+    // The program waits: a key that was due later while it was busy comes now.
+    pollsUntilAhead_.reset();
+    TypeNext(machine);
+  }
+}
+
+void HeadlessFrontEnd::PollKeys(Machine& machine) {
+  if (!pollsUntilAhead_ || --*pollsUntilAhead_ > 0) return;
+  pollsUntilAhead_.reset();
+  TypeNext(machine);
+}
+
+void HeadlessFrontEnd::Delay(Machine&, int milliseconds) {
+  nowMs_ += milliseconds;
+}
+
+void HeadlessFrontEnd::Bell(Machine&) {
+  ++bells_;
+}
+
+void HeadlessFrontEnd::SpeakerChanged(Machine&, int) {}
+
+bool HeadlessFrontEnd::HaveNext() {
+  while (next_ >= keys_.size()) {
+    if (stream_ == nullptr) return false;
+    std::string line;
+    std::string error;
+    if (!std::getline(*stream_, line)) {
+      stream_ = nullptr;
+      if (!parser_.Finish(error)) StopOnBadScript(error);
+      return false;
+    }
+    if (!parser_.ParseLine(line, keys_, error)) StopOnBadScript(error);
+  }
+  return true;
+}
+
+void HeadlessFrontEnd::TypeNext(Machine& machine) {
+  const auto type = [&](const ScriptedKey& key) {
+    if (key.kind == ScriptedKey::Kind::kPrintScreen) {
+      machine.PressPrintScreen();
+    } else {
+      machine.PushKey(key.key);
+    }
+  };
+  type(keys_[next_++]);
+  // Only keys already read count as typed ahead: peeking into a pipe would block the program.
+  while (next_ < keys_.size() && keys_[next_].aheadPolls == 0) type(keys_[next_++]);
+  if (next_ < keys_.size() && keys_[next_].aheadPolls) pollsUntilAhead_ = keys_[next_].aheadPolls;
+}
+
+void HeadlessFrontEnd::KeysRanOut(Machine& machine) {
+  if (!ctrlCTyped_) {
+    ctrlCTyped_ = true;
+    std::cerr << "headless: keys ran out; typing Ctrl-C\n";
+    machine.PushKey(kCtrlC);
+    return;
+  }
+  std::cerr << "headless: keys ran out; ending the program\n";
+  throw ProgramExit{0};
+}
+
+void HeadlessFrontEnd::RecordScreen(const Machine& machine) {
+  ScreenSnapshot snapshot;
+  snapshot.kind = machine.Display();
+  if (snapshot.kind == DisplayKind::kText) {
+    const TextScreenView view = machine.TextScreen();
+    VisibleText text = ReadVisibleText(view);
+    snapshot.columns = view.columns;
+    snapshot.lines = std::move(text.lines);
+    snapshot.attributes = std::move(text.attributes);
+    snapshot.cells.assign(view.cells.begin(), view.cells.end());
+  } else {
+    const GraphicsView view = machine.GraphicsScreen();
+    snapshot.width = view.width;
+    snapshot.height = view.height;
+    snapshot.pixels.assign(view.pixels.begin(), view.pixels.end());
+  }
+  snapshots_.push_back(std::move(snapshot));
+  if (!screensDir_.empty()) WriteScreenFiles(snapshots_.back(), machine);
+}
+
+void HeadlessFrontEnd::WriteScreenFiles(const ScreenSnapshot& snapshot, const Machine& machine) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04zu", snapshots_.size());
+  const std::filesystem::path base = screensDir_ / number;
+  bool written = false;
+  if (snapshot.kind == DisplayKind::kText) {
+    written = WriteLines(base.string() + ".txt", snapshot.lines) &&
+              WriteLines(base.string() + ".attr", snapshot.attributes);
+  } else {
+    written = WriteGraphicsPng(base.string() + ".png", machine.GraphicsScreen());
+  }
+  if (!written && !screenWriteFailed_) {
+    screenWriteFailed_ = true;
+    std::cerr << "headless: cannot write the screens to " << screensDir_.string() << '\n';
+  }
+}
+
+}  // namespace platform

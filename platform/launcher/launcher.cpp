@@ -1,6 +1,93 @@
-// Placeholder: owner replaces this file.
 #include "platform/launcher/launcher.h"
 
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "platform/emulated_pc.h"
+#include "platform/headless/headless_front_end.h"
+#include "platform/launcher/launch_options.h"
+#include "platform/printout/printer_sinks.h"
+#include "platform/speaker.h"
+#include "platform/terminal/terminal_front_end.h"
+
 namespace platform {
-int RunProgram(int, char**, std::string_view, const std::function<void(Pc&)>&) { return 0; }
+namespace {
+
+constexpr int kUsageError = 2;
+
+// The headless front end with its keys from --keys=FILE or from standard input.
+std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string& error) {
+  const std::filesystem::path screens = options.screensDir.value_or(std::filesystem::path());
+  if (!options.keysFile) return std::make_unique<HeadlessFrontEnd>(std::cin, screens);
+  std::ifstream in(*options.keysFile, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    error = "cannot read the keys from " + options.keysFile->string();
+    return nullptr;
+  }
+  auto keys = ParseKeyScript(text.str(), error);
+  if (!keys) {
+    error = options.keysFile->string() + ": " + error;
+    return nullptr;
+  }
+  return std::make_unique<HeadlessFrontEnd>(std::move(*keys), screens);
+}
+
+std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string& error) {
+  switch (options.frontEnd) {
+    case FrontEndChoice::kHeadless:
+      return MakeHeadless(options, error);
+    case FrontEndChoice::kTerminal:
+      return MakeTerminalFrontEnd(error);
+    case FrontEndChoice::kAutomatic:
+      break;
+  }
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return MakeTerminalFrontEnd(error);
+  error =
+      "standard input and output are not a terminal; use --frontend=headless and give the keys "
+      "with --keys=FILE or on standard input (for example: echo 'v 1 <Enter>' | PROGRAM "
+      "--frontend=headless)";
+  return nullptr;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, std::string_view programName,
+               const std::function<void(Pc&)>& program) {
+  const std::string name(programName);
+  std::string error;
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::optional<LaunchOptions> options =
+      ParseLaunchOptions(args, std::filesystem::current_path(), error);
+  if (!options) {
+    std::cerr << name << ": " << error << "\n" << name << " options: " << kOptionSummary << '\n';
+    return kUsageError;
+  }
+  std::unique_ptr<PrinterSink> printer = printout::MakeRecordedPrinterSink(
+      options->printer, options->printerCommand, options->printerStatus, error);
+  std::unique_ptr<FrontEnd> frontEnd = printer ? MakeFrontEnd(*options, error) : nullptr;
+  if (!frontEnd) {
+    std::cerr << name << ": " << error << '\n';
+    return kUsageError;
+  }
+  options->pc.programName = name;
+  options->pc.printer = std::move(printer);
+  EmulatedPc pc(std::move(options->pc), *frontEnd);
+  int exitCode = 0;
+  try {
+    program(pc);
+  } catch (const ProgramExit& exit) {
+    exitCode = exit.exitCode;
+  }
+  if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
+    std::cerr << name << ": cannot write the speaker log " << options->speakerLog->string() << '\n';
+  }
+  return exitCode;
+}
+
 }  // namespace platform

@@ -1,9 +1,211 @@
-// Placeholder: owner replaces this file.
 #include "platform/terminal/terminal_front_end.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_signals.h"
+
 namespace platform {
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
-  error = "the terminal front end is not available";
-  return nullptr;
+namespace {
+
+using terminal::CursesScreen;
+using terminal::Frame;
+using terminal::SignalBridge;
+
+constexpr std::uint8_t kCtrlC = 3;
+constexpr int kForever = -1;
+
+class TerminalFrontEnd final : public FrontEnd {
+ public:
+  TerminalFrontEnd(std::unique_ptr<SignalBridge> signals, std::unique_ptr<CursesScreen> screen,
+                   terminal::KeyDecoderOptions options)
+      : signals_(std::move(signals)),
+        screen_(std::move(screen)),
+        options_(options),
+        start_(std::chrono::steady_clock::now()) {}
+
+  ~TerminalFrontEnd() override {
+    screen_.reset();
+    if (!farewell_.empty()) std::fputs(farewell_.c_str(), stderr);
+  }
+
+  void WaitForKey(Machine& machine) override {
+    Show(machine);
+    while (Pump(machine, kForever) == 0) {
+      if (inputClosed_ && pending_.empty()) EndForClosedInput();
+      Show(machine);
+    }
+  }
+
+  void PollKeys(Machine& machine) override { Pump(machine, 0); }
+
+  void Delay(Machine& machine, int milliseconds) override {
+    const std::int64_t deadline = NowMs() + std::max(milliseconds, 0);
+    Show(machine);
+    for (std::int64_t now = NowMs(); now < deadline; now = NowMs()) {
+      Pump(machine, static_cast<int>(deadline - now));
+      Show(machine);
+    }
+  }
+
+  std::int64_t NowMs() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start_)
+        .count();
+  }
+
+  void Bell(Machine&) override { screen_->Bell(); }
+
+  // Speaker tones other than the bell are not played in a terminal.
+  void SpeakerChanged(Machine&, int) override {}
+
+ private:
+  bool BlinkShown() const { return (NowMs() / terminal::kBlinkHalfPeriodMs) % 2 == 0; }
+
+  // Waits up to timeoutMs (kForever: until something happens) for input or a signal, and pushes
+  // the keys that arrived. Wakes early for the blink phase and the Esc delay.
+  int Pump(Machine& machine, int timeoutMs) {
+    const std::int64_t now = NowMs();
+    int timeout = timeoutMs;
+    const auto atMost = [&timeout](std::int64_t ms) {
+      const int bounded = static_cast<int>(std::max<std::int64_t>(ms, 0));
+      timeout = timeout < 0 ? bounded : std::min(timeout, bounded);
+    };
+    if (blinking_) atMost(terminal::kBlinkHalfPeriodMs - now % terminal::kBlinkHalfPeriodMs);
+    if (!pending_.empty()) atMost(pendingSinceMs_ + terminal::kEscDelayMs - now);
+
+    std::array<pollfd, 2> fds = {
+        {{inputClosed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {signals_->WakeFd(), POLLIN, 0}}};
+    poll(fds.data(), fds.size(), timeout);
+    HandleSignals();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) ReadInput();
+    return PushDecodedKeys(machine);
+  }
+
+  void HandleSignals() {
+    const SignalBridge::Arrived arrived = signals_->Take();
+    if (arrived.endSignal != 0) throw ProgramExit{128 + arrived.endSignal};
+    if (arrived.resized) {
+      screen_->Resize();
+      shown_ = Frame();
+    }
+  }
+
+  void ReadInput() {
+    std::array<char, 256> buffer{};
+    const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n > 0) {
+      pending_.append(buffer.data(), static_cast<std::size_t>(n));
+      pendingSinceMs_ = NowMs();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputClosed_ = true;
+    }
+  }
+
+  int PushDecodedKeys(Machine& machine) {
+    if (pending_.empty()) return 0;
+    const bool escDelayOver = inputClosed_ || NowMs() - pendingSinceMs_ >= terminal::kEscDelayMs;
+    const terminal::DecodedInput decoded =
+        terminal::DecodeTerminalInput(pending_, escDelayOver, options_);
+    pending_.erase(0, decoded.consumed);
+    int pushed = 0;
+    for (const KeyPress& key : decoded.keys) {
+      // While the window is too small to show the screen, only Ctrl-C gets through.
+      if (tooSmall_ && key.ascii != kCtrlC) continue;
+      machine.PushKey(key);
+      ++pushed;
+    }
+    return pushed;
+  }
+
+  // Brings the terminal up to date with what the emulated PC shows.
+  void Show(Machine& machine) {
+    const int columns = screen_->Columns();
+    const int rows = screen_->Rows();
+    Frame next;
+    terminal::Cursor cursor;
+    blinking_ = false;
+    if (machine.Display() == DisplayKind::kGraphics) {
+      tooSmall_ = columns < terminal::kMinGraphicsColumns || rows < terminal::kMinGraphicsRows;
+      next = tooSmall_
+                 ? terminal::ComposeTooSmallFrame(columns, rows, terminal::kMinGraphicsColumns,
+                                                  terminal::kMinGraphicsRows, screen_->Utf8())
+                 : terminal::ComposeGraphicsFrame(machine.GraphicsScreen(), columns, rows,
+                                                  screen_->CanShow(U'▀'));
+    } else {
+      const TextScreenView view = machine.TextScreen();
+      tooSmall_ = !terminal::TextScreenFits(view, columns, rows);
+      if (tooSmall_) {
+        next =
+            terminal::ComposeTooSmallFrame(columns, rows, view.columns, kTextRows, screen_->Utf8());
+      } else {
+        next = terminal::ComposeTextFrame(view, columns, rows, BlinkShown());
+        cursor = terminal::TextCursor(view, columns, rows);
+        blinking_ = terminal::HasBlinkingCells(view);
+      }
+    }
+    for (std::size_t i : terminal::ChangedCells(shown_, next)) {
+      screen_->Put(static_cast<int>(i) % columns, static_cast<int>(i) / columns, next.cells[i]);
+    }
+    screen_->Update(cursor);
+    shown_ = std::move(next);
+  }
+
+  [[noreturn]] void EndForClosedInput() {
+    farewell_ = "The terminal has closed: no more keys can come, so the program ends.\n";
+    throw ProgramExit{1};
+  }
+
+  // Destroyed in reverse order: the screen is given back before the signal handlers go.
+  std::unique_ptr<SignalBridge> signals_;
+  std::unique_ptr<CursesScreen> screen_;
+  terminal::KeyDecoderOptions options_;
+  std::chrono::steady_clock::time_point start_;
+  std::string pending_;  // bytes received and not yet decoded
+  std::int64_t pendingSinceMs_ = 0;
+  Frame shown_;
+  bool blinking_ = false;
+  bool tooSmall_ = false;
+  bool inputClosed_ = false;
+  std::string farewell_;
+};
+
+bool IsRxvt(const char* term) {
+  return term != nullptr && std::string_view(term).starts_with("rxvt");
 }
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  termios original{};
+  if (tcgetattr(STDIN_FILENO, &original) != 0) {
+    error = "the terminal's mode cannot be read";
+    return nullptr;
+  }
+  auto signals = SignalBridge::Install(error);
+  if (!signals) return nullptr;
+  auto screen = CursesScreen::Open(error);
+  if (!screen) return nullptr;
+  signals->SetRestore(screen->RestoreSequence(), original);
+  terminal::KeyDecoderOptions options;
+  options.utf8 = screen->Utf8();
+  options.rxvtFunctionKeys = IsRxvt(std::getenv("TERM"));
+  return std::make_unique<TerminalFrontEnd>(std::move(signals), std::move(screen), options);
+}
+
 }  // namespace platform

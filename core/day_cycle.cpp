@@ -1,0 +1,49 @@
+// The core's share of the day cycle: the balance of hour 0 at the start of the day and the
+// pass of the hour loop that follows the player's commands.
+#include "core/day_rules.h"
+
+namespace core {
+namespace {
+
+constexpr double kRiverSpread = 7;  // LW delivers its maximum less up to 7 MW
+
+// One plant of the plant loop, p = plantIndex, which is not the regulating plant.
+void RunPlant(DayState& day, RandomSource& random, SoundOutput& sound) {
+  const int p = day.plantIndex;
+  const int h = day.hour;
+  if (p == kPS) RunPumpedStorage(day);
+  if (p != kPS && h < kLastHour) TestBreakdown(day, random, sound);
+  if (p >= kGA) ApplyStartUp(day);
+  if (p == kGT) day.output[h + 1][kGT] = day.plan[h][kGT];
+  if (p != kPS) day.plan[h + 1][p] = day.plan[h][p];
+}
+
+void RunRiverPlant(DayState& day, RandomSource& random) {
+  const int next = day.hour + 1;
+  day.output[next][kLW] = Round(day.maxPower[kLW] - random.Next() * kRiverSpread);
+  day.plan[next][kLW] = day.maxPower[kLW];
+}
+
+}  // namespace
+
+void BalanceHourZero(DayState& day) {
+  day.totalOutput[0] = 0;
+  for (int p = 1; p <= kPlants; ++p) day.totalOutput[0] += day.output[0][p];
+  day.demand[0] = day.totalOutput[0];
+}
+
+void RunHourPass(DayState& day, RandomSource& random, SoundOutput& sound) {
+  if (day.hour < 0 || day.hour > kLastHour) return;
+  day.message.Assign("                   ");
+  CarryAutoSettings(day);
+  CarryAutoFlags(day);
+  CarryOutOfService(day);
+  for (day.plantIndex = kPS; day.plantIndex <= kKE; ++day.plantIndex) {
+    if (day.plantIndex != day.autoPlant) RunPlant(day, random, sound);
+  }
+  RunRiverPlant(day, random);
+  BalanceHour(day);
+  if (!day.obligationMet) DeductObligation(day);
+}
+
+}  // namespace core

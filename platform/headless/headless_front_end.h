@@ -1,0 +1,73 @@
+// The headless front end: keys from a script, typed the way a person types them (only when the
+// program waits for one), a virtual clock on which delays take no real time, and the screen
+// recorded at every wait for a key.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/front_end.h"
+#include "platform/headless/key_script.h"
+
+namespace platform {
+
+// The visible screen at one wait for a key.
+struct ScreenSnapshot {
+  DisplayKind kind = DisplayKind::kText;
+  // Text: columns x 25 cells.
+  int columns = 0;
+  std::vector<std::string> lines;       // UTF-8, blanks kept
+  std::vector<std::string> attributes;  // two hex digits per cell
+  std::vector<std::uint8_t> cells;      // (character, attribute) pairs
+  // Graphics: the visible page as palette indices.
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+class HeadlessFrontEnd final : public FrontEnd {
+ public:
+  // screensDir: where each snapshot is also written as NNNN.txt and NNNN.attr (text) or
+  // NNNN.png (graphics); empty: kept in memory only.
+  explicit HeadlessFrontEnd(std::vector<ScriptedKey> keys, std::filesystem::path screensDir = {});
+  // Keys read line by line from a stream, each line only when the keys before it are used up,
+  // so that a pipe is read as the program needs its keys.
+  explicit HeadlessFrontEnd(std::istream& keys, std::filesystem::path screensDir = {});
+
+  void WaitForKey(Machine& machine) override;
+  void PollKeys(Machine& machine) override;
+  void Delay(Machine& machine, int milliseconds) override;
+  std::int64_t NowMs() const override { return nowMs_; }
+  void Bell(Machine& machine) override;
+  void SpeakerChanged(Machine& machine, int hertz) override;
+
+  const std::vector<ScreenSnapshot>& Snapshots() const { return snapshots_; }
+  int Bells() const { return bells_; }
+
+ private:
+  void RecordScreen(const Machine& machine);
+  void WriteScreenFiles(const ScreenSnapshot& snapshot, const Machine& machine);
+  // Whether a next key is there, reading more lines of the stream when needed.
+  bool HaveNext();
+  // Types the key at next_ and every key typed ahead together with it.
+  void TypeNext(Machine& machine);
+  void KeysRanOut(Machine& machine);
+
+  std::vector<ScriptedKey> keys_;
+  std::size_t next_ = 0;
+  std::istream* stream_ = nullptr;
+  KeyScriptParser parser_;
+  std::filesystem::path screensDir_;
+  std::vector<ScreenSnapshot> snapshots_;
+  std::optional<int> pollsUntilAhead_;  // a key typed ahead is due after this many polls
+  std::int64_t nowMs_ = 0;
+  int bells_ = 0;
+  bool ctrlCTyped_ = false;
+  bool screenWriteFailed_ = false;
+};
+
+}  // namespace platform

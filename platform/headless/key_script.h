@@ -1,0 +1,56 @@
+// The key notation of the headless front end. Keys are separated by blanks; a line that starts
+// with '#' is a comment.
+//   a  Z  7  ?       a plain character stands for itself; a word types its characters in turn
+//   <Enter> <Esc> <Backspace> <Tab> <Space>
+//   <Left> <Right> <Up> <Down> <Home> <End> <PgUp> <PgDn> <Ins> <Del>
+//   <F1>..<F10> <Shift-F1>..<Shift-F10> <Ctrl-F1>..<Ctrl-F10> <Alt-F1>..<Alt-F10>
+//   <Alt-A>..<Alt-Z> <Alt-0>..<Alt-9> <Ctrl-A>..<Ctrl-Z>
+//   <PrintScreen>    runs the handler of interrupt 5 when its turn comes
+//   <Ahead>          the next key is typed ahead: pushed together with the key before it,
+//                    while the program is still busy with that one
+//   <Ahead=N>        the next key is typed while the program is busy, at the N-th time it
+//                    finds the keyboard empty after the key before it (or at its next wait)
+// Names in angle brackets are matched without regard to case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace platform {
+
+struct ScriptedKey {
+  enum class Kind { kKey, kPrintScreen };
+  Kind kind = Kind::kKey;
+  KeyPress key;
+  // Typed ahead after this many polls of an empty keyboard (0: with the key before it);
+  // nullopt: typed when the program waits for a key.
+  std::optional<int> aheadPolls;
+  bool operator==(const ScriptedKey&) const = default;
+};
+
+// Parses a script line by line, so that keys from a pipe are read only as they are needed.
+class KeyScriptParser {
+ public:
+  // Appends the keys of one line. False with a message in error for a word that is no key.
+  bool ParseLine(std::string_view line, std::vector<ScriptedKey>& keys, std::string& error);
+  // False when the script ends with an <Ahead> that has no key after it.
+  bool Finish(std::string& error) const;
+
+ private:
+  bool ParseWord(std::string_view word, std::vector<ScriptedKey>& keys, std::string& error);
+
+  int lineNumber_ = 0;
+  std::optional<int> pendingAhead_;
+};
+
+std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view text, std::string& error);
+
+// The key press of a plain character in code page 437, with its PC scan code where the
+// keyboard has one.
+KeyPress PlainKey(std::uint8_t character);
+
+}  // namespace platform

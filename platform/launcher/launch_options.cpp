@@ -1,0 +1,176 @@
+#include "platform/launcher/launch_options.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/printout/printer_sinks.h"
+
+namespace platform {
+
+const char* const kOptionSummary =
+    "--frontend=headless|terminal  --seed=N  --adapter=NAME (none, cga, mcga, ega, ega64, "
+    "egamono, ibm8514, herc, att400, vga, pc3270)  --drive-a=DIR .. --drive-d=DIR  "
+    "--start-drive=X  --free-space-a=N .. --free-space-d=N  --printer=FILE  --printer-command=CMD  "
+    "--printer-status=LIST (ready, offline, paperend, error or hex, comma-separated)  "
+    "--speaker-log=FILE  "
+    "--keys=FILE  --screens=DIR";
+
+namespace {
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The drive of a suffix "a" to "d" (any case).
+std::optional<int> DriveOfSuffix(std::string_view suffix) {
+  if (suffix.size() != 1) return std::nullopt;
+  const int drive = std::tolower(static_cast<unsigned char>(suffix[0])) - 'a';
+  if (drive < 0 || drive >= kDriveCount) return std::nullopt;
+  return drive;
+}
+
+class OptionParser {
+ public:
+  OptionParser(const std::filesystem::path& startDirectory, std::string& error)
+      : startDirectory_(startDirectory), error_(error) {
+    options_.pc.drives[2] = startDirectory;
+    options_.printer = (startDirectory / "LPT1.PRN").string();
+  }
+
+  bool Take(std::string_view option) {
+    const std::size_t equals = option.find('=');
+    const std::string_view name = option.substr(0, equals);
+    if (equals == std::string_view::npos) return Fail(option, "needs a value after '='");
+    const std::string_view value = option.substr(equals + 1);
+    if (name == "--frontend") return TakeFrontEnd(option, value);
+    if (name == "--seed") return TakeSeed(option, value);
+    if (name == "--adapter") return TakeAdapter(option, value);
+    if (name == "--start-drive") return TakeStartDrive(option, value);
+    if (name == "--printer") return TakePath(option, value, options_.printer);
+    if (name == "--printer-command") return TakePrinterCommand(option, value);
+    if (name == "--printer-status") return TakePrinterStatus(value);
+    if (name == "--keys") return TakePath(option, value, options_.keysFile);
+    if (name == "--screens") return TakePath(option, value, options_.screensDir);
+    if (name == "--speaker-log") return TakePath(option, value, options_.speakerLog);
+    if (name.starts_with("--drive-")) {
+      if (const auto drive = DriveOfSuffix(name.substr(8))) return TakeDrive(option, *drive, value);
+    }
+    if (name.starts_with("--free-space-")) {
+      if (const auto drive = DriveOfSuffix(name.substr(13))) {
+        return TakeFreeSpace(option, *drive, value);
+      }
+    }
+    return Fail(option, "is not an option");
+  }
+
+  bool Finish() {
+    if (options_.frontEnd == FrontEndChoice::kTerminal &&
+        (options_.keysFile || options_.screensDir)) {
+      error_ = "--keys and --screens belong to the headless front end";
+      return false;
+    }
+    return true;
+  }
+
+  LaunchOptions& Options() { return options_; }
+
+ private:
+  bool Fail(std::string_view option, std::string_view why) {
+    error_ = "option " + std::string(option) + " " + std::string(why);
+    return false;
+  }
+
+  bool TakeFrontEnd(std::string_view option, std::string_view value) {
+    if (value == "headless") {
+      options_.frontEnd = FrontEndChoice::kHeadless;
+    } else if (value == "terminal") {
+      options_.frontEnd = FrontEndChoice::kTerminal;
+    } else {
+      return Fail(option, "names no front end (headless, terminal)");
+    }
+    return true;
+  }
+
+  bool TakeSeed(std::string_view option, std::string_view value) {
+    options_.pc.seed = ParseNumber<std::uint64_t>(value);
+    return options_.pc.seed ? true : Fail(option, "needs a whole number");
+  }
+
+  bool TakeAdapter(std::string_view option, std::string_view value) {
+    const auto adapter = ParseAdapterName(value);
+    if (!adapter) return Fail(option, "names no adapter");
+    options_.pc.adapter = *adapter;
+    return true;
+  }
+
+  bool TakeStartDrive(std::string_view option, std::string_view value) {
+    if (value.size() != 1 || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+      return Fail(option, "needs a drive letter");
+    }
+    options_.pc.startDrive =
+        static_cast<DriveNumber>(std::toupper(static_cast<unsigned char>(value[0])) - 'A');
+    return true;
+  }
+
+  bool TakeDrive(std::string_view option, int drive, std::string_view value) {
+    if (value.empty()) return Fail(option, "needs a directory");
+    options_.pc.drives[static_cast<std::size_t>(drive)] = startDirectory_ / value;
+    return true;
+  }
+
+  bool TakeFreeSpace(std::string_view option, int drive, std::string_view value) {
+    const auto bytes = ParseNumber<std::int64_t>(value);
+    if (!bytes || *bytes < -1) return Fail(option, "needs a number of bytes (or -1)");
+    options_.pc.freeSpace[static_cast<std::size_t>(drive)] = bytes;
+    return true;
+  }
+
+  bool TakePrinterCommand(std::string_view option, std::string_view value) {
+    if (value.empty()) return Fail(option, "needs a command");
+    options_.printerCommand = value;
+    return true;
+  }
+
+  bool TakePrinterStatus(std::string_view value) {
+    auto statuses = printout::ParsePrinterStatusList(value, error_);
+    if (!statuses) return false;
+    options_.printerStatus = std::move(*statuses);
+    return true;
+  }
+
+  template <typename Target>
+  bool TakePath(std::string_view option, std::string_view value, Target& target) {
+    if (value.empty()) return Fail(option, "needs a file or directory name");
+    target = (startDirectory_ / value).string();
+    return true;
+  }
+
+  const std::filesystem::path& startDirectory_;
+  std::string& error_;
+  LaunchOptions options_;
+};
+
+}  // namespace
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                const std::filesystem::path& startDirectory,
+                                                std::string& error) {
+  OptionParser parser(startDirectory, error);
+  for (const std::string& arg : args) {
+    if (!arg.starts_with("--")) {
+      parser.Options().pc.args.push_back(arg);
+    } else if (!parser.Take(arg)) {
+      return std::nullopt;
+    }
+  }
+  if (!parser.Finish()) return std::nullopt;
+  return std::move(parser.Options());
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The front-end options of the command line (those beginning with "--"), taken out before the
+// program sees its arguments.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/emulated_pc.h"
+
+namespace platform {
+
+enum class FrontEndChoice { kAutomatic, kHeadless, kTerminal };
+
+struct LaunchOptions {
+  FrontEndChoice frontEnd = FrontEndChoice::kAutomatic;
+  PcConfig pc;          // drives, start drive, adapter, seed, free space, the program's arguments
+  std::string printer;  // --printer, by default LPT1.PRN in the start directory
+  std::string printerCommand;               // --printer-command: takes the bytes instead
+  std::vector<std::uint8_t> printerStatus;  // --printer-status: the status port's first readings
+  std::optional<std::filesystem::path> keysFile;
+  std::optional<std::filesystem::path> screensDir;
+  std::optional<std::filesystem::path> speakerLog;
+};
+
+// The option list for messages.
+extern const char* const kOptionSummary;
+
+// args without the program path. Relative directories are taken from startDirectory, which is
+// also drive C: unless --drive-c names another. nullopt with the reason in error for an
+// unknown or malformed option.
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                const std::filesystem::path& startDirectory,
+                                                std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/printout/printer_sinks.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <ctime>
+
+namespace platform::printout {
+
+namespace {
+
+// A write to a command that has ended raises SIGPIPE; it is held back for the write and taken
+// off again, so that the program only sees the failed write.
+class SigPipeBlock {
+ public:
+  SigPipeBlock() {
+    sigemptyset(&pipeSet_);
+    sigaddset(&pipeSet_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSet_, &old_);
+  }
+  ~SigPipeBlock() {
+    if (brokenPipe_) {
+      const timespec noWait{0, 0};
+      sigtimedwait(&pipeSet_, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigPipeBlock(const SigPipeBlock&) = delete;
+  SigPipeBlock& operator=(const SigPipeBlock&) = delete;
+  void NoteBrokenPipe() { brokenPipe_ = true; }
+
+ private:
+  sigset_t pipeSet_{};
+  sigset_t old_{};
+  bool brokenPipe_ = false;
+};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return lower;
+}
+
+std::optional<std::uint8_t> StatusReading(std::string_view reading) {
+  struct Named {
+    std::string_view name;
+    std::uint8_t status;
+  };
+  static constexpr std::array<Named, 4> kNamed{{
+      {"ready", 0xDF},
+      {"offline", 0xCF},
+      {"paperend", 0xEF},
+      {"error", 0xF7},
+  }};
+  const std::string lower = Lower(reading);
+  for (const Named& named : kNamed) {
+    if (lower == named.name) return named.status;
+  }
+  std::string_view digits = lower;
+  if (digits.starts_with("0x")) digits.remove_prefix(2);
+  if (digits.empty() || digits.size() > 2) return std::nullopt;
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+CommandPrinterSink::~CommandPrinterSink() {
+  Stop();
+}
+
+void CommandPrinterSink::Start() {
+  started_ = true;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return;
+  }
+  if (child == 0) {
+    ::dup2(fds[0], STDIN_FILENO);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    // What the command prints would disturb the screen of the terminal front end.
+    if (devNull >= 0) {
+      ::dup2(devNull, STDOUT_FILENO);
+      ::dup2(devNull, STDERR_FILENO);
+    }
+    ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[0]);
+  child_ = child;
+  fd_ = fds[1];
+}
+
+// Closing its input ends the command's job; the sink waits for it so that the print queue
+// has the whole stream.
+void CommandPrinterSink::Stop() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (child_ > 0) {
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  child_ = -1;
+}
+
+bool CommandPrinterSink::Writable() {
+  if (!started_) Start();
+  return fd_ >= 0;
+}
+
+bool CommandPrinterSink::Write(std::span<const std::uint8_t> bytes) {
+  if (!Writable()) return false;
+  SigPipeBlock block;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (errno == EPIPE) block.NoteBrokenPipe();
+      Stop();
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::uint8_t ScriptedStatusSink::PortStatus() {
+  if (next_ < statuses_.size()) return statuses_[next_++];
+  return inner_->PortStatus();
+}
+
+std::optional<std::vector<std::uint8_t>> ParsePrinterStatusList(std::string_view list,
+                                                                std::string& error) {
+  std::vector<std::uint8_t> statuses;
+  for (bool more = !list.empty(); more;) {
+    const std::size_t comma = list.find(',');
+    more = comma != std::string_view::npos;
+    const std::string_view reading = list.substr(0, comma);
+    const std::optional<std::uint8_t> status = StatusReading(reading);
+    if (!status) {
+      error = "--printer-status: \"" + std::string(reading) +
+              "\" is none of ready, offline, paperend, error or a hex byte";
+      return std::nullopt;
+    }
+    statuses.push_back(*status);
+    if (more) list.remove_prefix(comma + 1);
+  }
+  if (statuses.empty()) {
+    error = "--printer-status needs at least one reading";
+    return std::nullopt;
+  }
+  return statuses;
+}
+
+bool PictureRecordingSink::Write(std::span<const std::uint8_t> bytes) {
+  if (!inner_->Write(bytes)) return false;
+  recorder_.Take(bytes);
+  return true;
+}
+
+std::filesystem::path PictureBase(const std::filesystem::path& rawFile) {
+  std::filesystem::path base = rawFile;
+  base.replace_extension();
+  return base;
+}
+
+std::unique_ptr<PrinterSink> MakeRecordedPrinterSink(const std::filesystem::path& file,
+                                                     const std::string& command,
+                                                     const std::vector<std::uint8_t>& statuses,
+                                                     std::string& error) {
+  std::shared_ptr<PrinterSink> sink;
+  if (command.empty()) {
+    sink = MakePrinterSink(file.string(), error);
+  } else {
+    sink = std::make_shared<CommandPrinterSink>(command);
+  }
+  if (!sink) return nullptr;
+  if (!statuses.empty()) sink = std::make_shared<ScriptedStatusSink>(sink, statuses);
+  return std::make_unique<PictureRecordingSink>(sink, PictureBase(file));
+}
+
+}  // namespace platform::printout

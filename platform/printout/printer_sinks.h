@@ -1,0 +1,97 @@
+// More places for the bytes of LPT1: a command that takes them on standard input, a scripted
+// printer status for tests, and pictures of every printout next to the raw output.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer_sink.h"
+#include "platform/printout/printout_recorder.h"
+
+namespace platform::printout {
+
+// Runs the command through /bin/sh -c at the first use and writes the bytes to its standard
+// input, such as a raw print queue ("lp -o raw"). Off line once the command no longer reads.
+class CommandPrinterSink final : public PrinterSink {
+ public:
+  explicit CommandPrinterSink(std::string command) : command_(std::move(command)) {}
+  ~CommandPrinterSink() override;
+  CommandPrinterSink(const CommandPrinterSink&) = delete;
+  CommandPrinterSink& operator=(const CommandPrinterSink&) = delete;
+
+  bool Writable() override;
+  bool Write(std::span<const std::uint8_t> bytes) override;
+
+ private:
+  void Start();
+  void Stop();
+
+  std::string command_;
+  bool started_ = false;
+  pid_t child_ = -1;
+  int fd_ = -1;  // the write end of the command's standard input
+};
+
+// The status port answers the listed values in turn, one per reading, and then what the sink
+// itself answers. Everything else is the sink's.
+class ScriptedStatusSink final : public PrinterSink {
+ public:
+  ScriptedStatusSink(std::shared_ptr<PrinterSink> inner, std::vector<std::uint8_t> statuses)
+      : inner_(std::move(inner)), statuses_(std::move(statuses)) {}
+
+  bool Writable() override { return inner_->Writable(); }
+  bool Write(std::span<const std::uint8_t> bytes) override { return inner_->Write(bytes); }
+  std::uint8_t PortStatus() override;
+  std::uint8_t BiosStatus() override { return inner_->BiosStatus(); }
+
+ private:
+  std::shared_ptr<PrinterSink> inner_;
+  std::vector<std::uint8_t> statuses_;
+  std::size_t next_ = 0;
+};
+
+// The value of --printer-status: comma-separated readings, each "ready" (DF), "offline" (CF),
+// "paperend" (EF), "error" (F7) or a hex byte ("DF", "0x7F"). Nothing when a reading is none
+// of these; error then says which.
+std::optional<std::vector<std::uint8_t>> ParsePrinterStatusList(std::string_view list,
+                                                                std::string& error);
+
+// Passes the bytes on and draws what the printer makes of those it took: BASE-0001.png and
+// .pdf for the first printout, and so on; the last one when the sink is destroyed.
+class PictureRecordingSink final : public PrinterSink {
+ public:
+  PictureRecordingSink(std::shared_ptr<PrinterSink> inner, std::filesystem::path base)
+      : inner_(std::move(inner)), recorder_(std::move(base)) {}
+
+  bool Writable() override { return inner_->Writable(); }
+  bool Write(std::span<const std::uint8_t> bytes) override;
+  std::uint8_t PortStatus() override { return inner_->PortStatus(); }
+  std::uint8_t BiosStatus() override { return inner_->BiosStatus(); }
+
+  const PrintoutRecorder& Recorder() const { return recorder_; }
+
+ private:
+  std::shared_ptr<PrinterSink> inner_;
+  PrintoutRecorder recorder_;
+};
+
+// The base of the pictures of a raw output file: the file's path without its extension
+// (dir/LPT1.PRN gives dir/LPT1).
+std::filesystem::path PictureBase(const std::filesystem::path& rawFile);
+
+// The printer of a run: the bytes go to the command when one is given, else to the file; the
+// status port answers the scripted readings first; the pictures lie next to the file (with a
+// command, where the file would be). nullptr with the reason in error when nothing is usable.
+std::unique_ptr<PrinterSink> MakeRecordedPrinterSink(const std::filesystem::path& file,
+                                                     const std::string& command,
+                                                     const std::vector<std::uint8_t>& statuses,
+                                                     std::string& error);
+
+}  // namespace platform::printout

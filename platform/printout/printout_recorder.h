@@ -1,0 +1,46 @@
+// Cuts the printer's byte stream into printouts and leaves a picture of each next to the raw
+// output: BASE-0001.png and BASE-0001.pdf, BASE-0002..., numbered in the order printed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "platform/printout/printer_stream.h"
+
+namespace platform::printout {
+
+// A printout ends with the closing of a hard copy, the initialisation followed by the bell
+// (ESC @ 7), or with the end of the run.
+class PrintoutRecorder {
+ public:
+  // base: the path of the pictures without number and extension, such as dir/LPT1.
+  explicit PrintoutRecorder(std::filesystem::path base);
+  ~PrintoutRecorder();
+  PrintoutRecorder(const PrintoutRecorder&) = delete;
+  PrintoutRecorder& operator=(const PrintoutRecorder&) = delete;
+
+  void Take(std::span<const std::uint8_t> bytes);
+  // The end of the run: a printout still open gets its pictures. Further bytes start anew.
+  void Finish();
+
+  // The pictures written so far, PNG and PDF of each printout in turn.
+  const std::vector<std::filesystem::path>& Pictures() const { return pictures_; }
+  // Pictures that could not be written.
+  int FailedPictures() const { return failed_; }
+
+ private:
+  void ClosePrintout();
+  bool EndsPrintout() const;
+  void Keep(bool written, const std::filesystem::path& file);
+
+  std::filesystem::path base_;
+  PrinterStreamParser parser_;
+  std::vector<PrinterCommand> commands_;
+  int printouts_ = 0;
+  int failed_ = 0;
+  std::vector<std::filesystem::path> pictures_;
+};
+
+}  // namespace platform::printout

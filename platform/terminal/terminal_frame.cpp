@@ -1,0 +1,210 @@
+#include "platform/terminal/terminal_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace platform::terminal {
+namespace {
+
+constexpr std::uint8_t kBlinkBit = 0x80;
+
+struct Origin {
+  int column;
+  int row;
+};
+
+Origin TextOrigin(const TextScreenView& view, int columns, int rows) {
+  return {(columns - view.columns) / 2, (rows - kTextRows) / 2};
+}
+
+void MonochromeColors(std::uint8_t attribute, Cell& cell) {
+  const int foreground = attribute & 0x07;
+  const int background = (attribute >> 4) & 0x07;
+  const bool intense = (attribute & 0x08) != 0;
+  if (foreground == 0 && background == 7) {
+    cell.foreground = kPcPalette[0];
+    cell.background = kPcPalette[7];
+  } else if (foreground == 0) {
+    cell.foreground = kPcPalette[0];
+    cell.background = kPcPalette[0];
+  } else {
+    cell.foreground = intense ? kPcPalette[15] : kPcPalette[7];
+    cell.background = kPcPalette[0];
+    cell.underline = foreground == 1;
+  }
+}
+
+std::u32string Ascii(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+void PutText(Frame& frame, int column, int row, const std::u32string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int x = column + static_cast<int>(i);
+    if (x >= 0 && x < frame.columns && row >= 0 && row < frame.rows)
+      frame.At(x, row).glyph = text[i];
+  }
+}
+
+// The graphics page scaled down, pixel by pixel.
+class PageSampler {
+ public:
+  PageSampler(const GraphicsView& view, int targetWidth, int targetHeight)
+      : view_(view), targetWidth_(targetWidth), targetHeight_(targetHeight) {
+    for (std::uint8_t p : view.pixels) ++pageCounts_[p & 0x0F];
+  }
+
+  std::uint32_t ColorAt(int x, int y) const {
+    std::array<std::int64_t, 16> counts{};
+    const int x0 = x * view_.width / targetWidth_;
+    const int x1 = std::max(x0 + 1, (x + 1) * view_.width / targetWidth_);
+    const int y0 = y * view_.height / targetHeight_;
+    const int y1 = std::max(y0 + 1, (y + 1) * view_.height / targetHeight_);
+    for (int sy = y0; sy < y1 && sy < view_.height; ++sy) {
+      for (int sx = x0; sx < x1 && sx < view_.width; ++sx) {
+        const std::size_t at = static_cast<std::size_t>(sy) * view_.width + sx;
+        if (at < view_.pixels.size()) ++counts[view_.pixels[at] & 0x0F];
+      }
+    }
+    // counts[c] / pageCounts_[c] compared by cross-multiplication.
+    int best = -1;
+    for (int c = 0; c < 16; ++c) {
+      if (counts[c] == 0) continue;
+      if (best < 0 || counts[c] * pageCounts_[best] > counts[best] * pageCounts_[c]) best = c;
+    }
+    return view_.palette[best < 0 ? 0 : best];
+  }
+
+ private:
+  const GraphicsView& view_;
+  int targetWidth_;
+  int targetHeight_;
+  std::array<std::int64_t, 16> pageCounts_{};
+};
+
+}  // namespace
+
+Cell TextCell(std::uint8_t character, std::uint8_t attribute, bool monochrome, bool blinkShown) {
+  Cell cell;
+  cell.glyph = character == 0 ? U' ' : kCp437[character];
+  if (monochrome) {
+    MonochromeColors(attribute, cell);
+  } else {
+    cell.foreground = kPcPalette[attribute & 0x0F];
+    cell.background = kPcPalette[(attribute >> 4) & 0x07];
+  }
+  if ((attribute & kBlinkBit) != 0 && !blinkShown) {
+    cell.glyph = U' ';
+    cell.foreground = cell.background;
+    cell.underline = false;
+  }
+  return cell;
+}
+
+bool HasBlinkingCells(const TextScreenView& view) {
+  const std::size_t used =
+      std::min(view.cells.size(), static_cast<std::size_t>(view.columns * kTextRows * 2));
+  for (std::size_t i = 1; i < used; i += 2) {
+    if ((view.cells[i] & kBlinkBit) != 0) return true;
+  }
+  return false;
+}
+
+CursorShape CursorShapeOf(const TextScreenView& view) {
+  const int start = view.cursorStart;
+  const int end = view.cursorEnd;
+  if (!view.cursorVisible || (start & 0x20) != 0 || start > end) return CursorShape::kHidden;
+  return end - start + 1 >= 3 ? CursorShape::kBlock : CursorShape::kUnderline;
+}
+
+bool TextScreenFits(const TextScreenView& view, int columns, int rows) {
+  return columns >= view.columns && rows >= kTextRows;
+}
+
+Frame ComposeTextFrame(const TextScreenView& view, int columns, int rows, bool blinkShown) {
+  Frame frame(columns, rows);
+  const Origin origin = TextOrigin(view, columns, rows);
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < view.columns; ++column) {
+      const std::size_t at = static_cast<std::size_t>(row * view.columns + column) * 2;
+      const int x = origin.column + column;
+      const int y = origin.row + row;
+      if (at + 1 >= view.cells.size() || x < 0 || x >= columns || y < 0 || y >= rows) continue;
+      frame.At(x, y) = TextCell(view.cells[at], view.cells[at + 1], view.monochrome, blinkShown);
+    }
+  }
+  return frame;
+}
+
+Cursor TextCursor(const TextScreenView& view, int columns, int rows) {
+  const CursorShape shape = CursorShapeOf(view);
+  const bool onScreen = view.cursorColumn >= 0 && view.cursorColumn < view.columns &&
+                        view.cursorRow >= 0 && view.cursorRow < kTextRows;
+  if (shape == CursorShape::kHidden || !onScreen) return {};
+  const Origin origin = TextOrigin(view, columns, rows);
+  return {shape, origin.column + view.cursorColumn, origin.row + view.cursorRow};
+}
+
+Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, bool halfBlocks) {
+  Frame frame(columns, rows);
+  if (view.width <= 0 || view.height <= 0 || columns <= 0 || rows <= 0) return frame;
+  const int pixelsPerCell = halfBlocks ? 2 : 1;
+  // A cell is about twice as high as wide: the window is rows * 2 cell widths high.
+  const int width = std::min(columns, rows * 8 / 3);
+  const int height = std::clamp(width * 3 * pixelsPerCell / 8, 1, rows * pixelsPerCell);
+  const int cellRows = (height + pixelsPerCell - 1) / pixelsPerCell;
+  const int left = (columns - width) / 2;
+  const int top = (rows - cellRows) / 2;
+  const PageSampler sampler(view, width, height);
+  for (int cy = 0; cy < cellRows; ++cy) {
+    for (int x = 0; x < width; ++x) {
+      Cell& cell = frame.At(left + x, top + cy);
+      const std::uint32_t upper = sampler.ColorAt(x, cy * pixelsPerCell);
+      const int lowerY = cy * pixelsPerCell + 1;
+      const std::uint32_t lower =
+          halfBlocks && lowerY < height ? sampler.ColorAt(x, lowerY) : upper;
+      cell.background = lower;
+      cell.foreground = upper;
+      cell.glyph = upper == lower ? U' ' : U'▀';
+    }
+  }
+  return frame;
+}
+
+Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededRows, bool utf8) {
+  Frame frame(columns, rows);
+  const std::u32string times = utf8 ? U" × " : U" x ";
+  const std::u32string lines[] = {
+      U"Das Fenster ist zu klein: " + Ascii(std::to_string(columns)) + times +
+          Ascii(std::to_string(rows)) + U" Zeichen.",
+      U"Bitte auf mindestens " + Ascii(std::to_string(neededColumns)) + times +
+          Ascii(std::to_string(neededRows)) + (utf8 ? U" vergrößern." : U" vergroessern."),
+  };
+  // Lines longer than the window are wrapped.
+  std::vector<std::u32string> wrapped;
+  for (const std::u32string& line : lines) {
+    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+    for (std::size_t at = 0; at < line.size(); at += width)
+      wrapped.push_back(line.substr(at, width));
+  }
+  const int top = (rows - static_cast<int>(wrapped.size())) / 2;
+  for (std::size_t i = 0; i < wrapped.size(); ++i) {
+    const int left = (columns - static_cast<int>(wrapped[i].size())) / 2;
+    PutText(frame, left, top + static_cast<int>(i), wrapped[i]);
+  }
+  return frame;
+}
+
+std::vector<std::size_t> ChangedCells(const Frame& shown, const Frame& next) {
+  std::vector<std::size_t> changed;
+  const bool sameSize = shown.columns == next.columns && shown.rows == next.rows;
+  for (std::size_t i = 0; i < next.cells.size(); ++i) {
+    if (!sameSize || shown.cells[i] != next.cells[i]) changed.push_back(i);
+  }
+  return changed;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,87 @@
+// What the terminal window shows, as cells: the emulated text screen centred in the window, the
+// graphics page scaled down into coloured half blocks, or the request for a larger window.
+// Composing a frame is pure; the front end writes only the cells that differ from the frame on
+// the terminal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/front_end.h"
+#include "platform/terminal/terminal_colors.h"
+
+namespace platform::terminal {
+
+// Half the blink period of the PC's text modes (16 frames at 60 Hz).
+inline constexpr int kBlinkHalfPeriodMs = 267;
+
+// The smallest window in which a chart is still worth drawing.
+inline constexpr int kMinGraphicsColumns = 40;
+inline constexpr int kMinGraphicsRows = 15;
+
+struct Cell {
+  char32_t glyph = U' ';
+  std::uint32_t foreground = kPcPalette[7];
+  std::uint32_t background = kPcPalette[0];
+  bool underline = false;
+  bool operator==(const Cell&) const = default;
+};
+
+struct Frame {
+  Frame() = default;
+  Frame(int columnCount, int rowCount)
+      : columns(columnCount),
+        rows(rowCount),
+        cells(static_cast<std::size_t>(columnCount * rowCount)) {}
+  Cell& At(int column, int row) { return cells[static_cast<std::size_t>(row * columns + column)]; }
+  const Cell& At(int column, int row) const {
+    return cells[static_cast<std::size_t>(row * columns + column)];
+  }
+
+  int columns = 0;
+  int rows = 0;
+  std::vector<Cell> cells;  // row by row
+};
+
+enum class CursorShape { kHidden, kUnderline, kBlock };
+
+struct Cursor {
+  CursorShape shape = CursorShape::kHidden;
+  int column = 0;  // in the window
+  int row = 0;
+  bool operator==(const Cursor&) const = default;
+};
+
+// One character cell of the text screen. Attribute bit 7 blinks: in the phase where blinking
+// text is off, the cell shows only its background. A monochrome adapter reads the attribute as
+// the MDA does (normal, intense, underlined, reverse, invisible).
+Cell TextCell(std::uint8_t character, std::uint8_t attribute, bool monochrome, bool blinkShown);
+
+bool HasBlinkingCells(const TextScreenView& view);
+
+// The shape of the cursor from its scan lines: hidden when switched off or when the start line
+// lies below the end line (16/0); a block when it covers three lines or more.
+CursorShape CursorShapeOf(const TextScreenView& view);
+
+bool TextScreenFits(const TextScreenView& view, int columns, int rows);
+
+// The text screen centred in a window of columns x rows, which must fit it.
+Frame ComposeTextFrame(const TextScreenView& view, int columns, int rows, bool blinkShown);
+Cursor TextCursor(const TextScreenView& view, int columns, int rows);
+
+// The graphics page in the 4:3 of the PC's screen, as large as the window allows, centred. With
+// halfBlocks each cell shows two pixels one above the other (the upper half block in the upper
+// pixel's colour on the lower one's); without, each cell is one pixel. Scaling down keeps thin
+// lines and text: each pixel takes the colour that is most over-represented in its area
+// compared with the whole page.
+Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, bool halfBlocks);
+
+// The request for a window of at least neededColumns x neededRows.
+Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededRows, bool utf8);
+
+// Positions (indices into cells) where next differs from shown; all of them when the sizes
+// differ.
+std::vector<std::size_t> ChangedCells(const Frame& shown, const Frame& next);
+
+}  // namespace platform::terminal

@@ -1,0 +1,80 @@
+#include "setup/edit_byte_field.h"
+
+#include <algorithm>
+#include <string>
+
+namespace setup {
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBell = 7;
+
+void ClearField(platform::TextConsole& console, int width, int column, int row) {
+  console.GotoXY(column, row);
+  console.Write(std::string(static_cast<std::size_t>(width), ' '));
+  console.GotoXY(column, row);
+}
+
+void ShowText(platform::TextConsole& console, const std::string& text, int width, int column,
+              int row) {
+  console.GotoXY(column, row);
+  console.Write(text + std::string(static_cast<std::size_t>(width) - text.size(), ' '));
+  console.GotoXY(column + static_cast<int>(text.size()), row);
+}
+
+// The digits as a number; anything above 255 counts as 256.
+int FieldNumber(const std::string& digits) {
+  int number = 0;
+  for (char digit : digits) number = std::min(number * 10 + (digit - '0'), 256);
+  return number;
+}
+
+}  // namespace
+
+void EditByteField(platform::TextConsole& console, platform::Keyboard& keyboard,
+                   std::uint8_t& value, int width, std::uint8_t column, std::uint8_t row) {
+  const std::uint8_t oldValue = value;
+  std::string text;
+  ClearField(console, width, column, row);
+  // The second character of an extended key is its scan code, which may look like a digit.
+  bool scanCodeNext = false;
+  for (;;) {
+    const char ch = keyboard.ReadKey();
+    const bool extended = scanCodeNext || ch == 0;
+    scanCodeNext = !scanCodeNext && ch == 0;
+    if (ch == kBackspace && !extended) {
+      if (!text.empty()) text.pop_back();
+    } else if (extended || (ch != kEnter && ch != kEscape)) {
+      const bool refused =
+          extended || static_cast<int>(text.size()) >= width || ch < '0' || ch > '9';
+      if (refused) {
+        console.Write(kBell);
+        continue;
+      }
+      text.push_back(ch);
+    }
+    ShowText(console, text, width, column, row);
+    if (ch == kEscape) {
+      value = oldValue;
+      break;
+    }
+    if (ch == kEnter && !text.empty()) {
+      const int number = FieldNumber(text);
+      if (number >= 1 && number <= 255) {
+        value = static_cast<std::uint8_t>(number);
+        break;
+      }
+      // 0 starts the entry again; a number that does not fit into the byte also rings.
+      if (number > 255) console.Write(kBell);
+      text.clear();
+      ClearField(console, width, column, row);
+    }
+  }
+  console.GotoXY(column, row);
+  console.WriteInt(value, width);
+}
+
+}  // namespace setup

@@ -1,0 +1,89 @@
+// Fakes of the core's services and the start of a day without a screen, shared by the core's
+// tests, the fuzz target and the benchmark.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "core/day_rules.h"
+
+namespace core_test {
+
+// Returns the given values in turn and starts again after the last.
+class CyclingRandom final : public core::RandomSource {
+ public:
+  explicit CyclingRandom(std::vector<double> values) : values_(std::move(values)) {}
+  double Next() override {
+    const double value = values_[draws_ % values_.size()];
+    ++draws_;
+    return value;
+  }
+  std::size_t Draws() const { return draws_; }
+
+ private:
+  std::vector<double> values_;
+  std::size_t draws_ = 0;
+};
+
+// Notes every tone; silences as 0. Delays are summed.
+class RecordingSound final : public core::SoundOutput {
+ public:
+  void Sound(int hertz) override { tones.push_back(hertz); }
+  void NoSound() override { tones.push_back(0); }
+  void Delay(int milliseconds) override {
+    delayMs += milliseconds;
+    ++delays;
+  }
+
+  std::vector<int> tones;
+  long delayMs = 0;
+  int delays = 0;
+};
+
+class SilentSound final : public core::SoundOutput {
+ public:
+  void Sound(int) override {}
+  void NoSound() override {}
+  void Delay(int) override {}
+};
+
+// The start of the day as the day cycle runs it, without the introduction and the screen.
+inline core::DayState StartedDay(core::RandomSource& random) {
+  core::DayState day{};
+  core::SetUpNewDay(day);
+  core::VaryDemand(day, random);
+  day.introShown = true;
+  core::VaryDemand(day, random);
+  core::SetUpPlants(day);
+  day.selectedPlant = core::kPS;
+  core::BalanceHourZero(day);
+  return day;
+}
+
+// The player's V command with a number, as the hour commands carry it out.
+inline void EnterValue(core::DayState& day, int plant, double value) {
+  const int h = day.hour;
+  day.selectedPlant = static_cast<std::int8_t>(plant);
+  day.entryValue = value;
+  core::CheckEntryValue(day);
+  day.plan[h][plant] = day.outOfService[h][plant] ? 0 : day.entryValue;
+  if (day.autoPlant == plant) {
+    day.autoPlant = 0;
+    day.autoSet[h][plant] = false;
+    day.autoCodeSet[h].Assign("  ");
+    day.autoMaxSet[h] = 0;
+    day.autoMinSet[h] = 0;
+  }
+}
+
+// The V command with "A"; false when the plant cannot regulate now.
+inline bool EnterAuto(core::DayState& day, int plant) {
+  day.selectedPlant = static_cast<std::int8_t>(plant);
+  day.entryText.Assign("A");
+  if (!core::CanChooseAutoPlant(day)) return false;
+  core::ChooseAutoPlant(day);
+  return true;
+}
+
+}  // namespace core_test

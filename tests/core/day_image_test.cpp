@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/day_state.h"
+#include "platform/cp437.h"
+#include "tests/core/core_test_support.h"
+
+namespace {
+
+using core::DayImage;
+using core::DayState;
+using core::DecodeDayState;
+using core::EncodeDayState;
+
+static_assert(std::tuple_size_v<DayImage> == 7111);
+
+DayState FreshDay() {
+  DayState day{};
+  core::SetUpNewDay(day);
+  core::SetUpPlants(day);
+  day.selectedPlant = core::kPS;
+  core::BalanceHourZero(day);
+  return day;
+}
+
+// A day in the middle, with every kind of field in use: regulation, breakdown texts,
+// pumping, results.
+DayState DayAtNoon() {
+  core_test::CyclingRandom random({0.31, 0.77, 0.002, 0.58, 0.93, 0.14});
+  core_test::SilentSound sound;
+  DayState day = core_test::StartedDay(random);
+  day.plan[0][core::kK1] = 300;
+  day.plan[0][core::kPS] = -140;
+  for (day.hour = 0; day.hour < 12; ++day.hour) {
+    if (day.hour == 3) {
+      day.selectedPlant = core::kK1;
+      day.entryText.Assign("A");
+      core::ChooseAutoPlant(day);
+    }
+    core::RunHourPass(day, random, sound);
+  }
+  core::ComputeDayResults(day);
+  day.lastKey = 'W';
+  return day;
+}
+
+void Put(std::vector<std::uint8_t>& image, std::size_t offset, std::vector<std::uint8_t> bytes) {
+  std::memcpy(image.data() + offset, bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> Bytes(const DayImage& image, std::size_t offset, std::size_t count) {
+  return {image.begin() + static_cast<std::ptrdiff_t>(offset),
+          image.begin() + static_cast<std::ptrdiff_t>(offset + count)};
+}
+
+TEST(DayImage, FreshDayRoundTripsExactly) {
+  const DayState day = FreshDay();
+  DayState decoded{};
+  ASSERT_TRUE(DecodeDayState(EncodeDayState(day), decoded));
+  EXPECT_EQ(decoded, day);
+}
+
+// Reals of a running day carry more bits than the file form; the image of a loaded day is
+// the image it was loaded from, and all other fields come back as they were.
+TEST(DayImage, RunningDayRoundTrips) {
+  const DayState day = DayAtNoon();
+  ASSERT_NE(std::find(day.outOfService[12].begin(), day.outOfService[12].end(), true),
+            day.outOfService[12].end());
+  const DayImage image = EncodeDayState(day);
+  DayState decoded{};
+  ASSERT_TRUE(DecodeDayState(image, decoded));
+  EXPECT_EQ(EncodeDayState(decoded), image);
+  EXPECT_EQ(decoded.plantText3, day.plantText3);
+  EXPECT_EQ(decoded.outOfService, day.outOfService);
+  EXPECT_EQ(decoded.autoCodeActive, day.autoCodeActive);
+  EXPECT_EQ(decoded.hour, 12);
+  EXPECT_EQ(decoded.autoPlant, core::kK1);
+  for (int h = 0; h < core::kHourSlots; ++h) {
+    EXPECT_NEAR(decoded.demand[h], day.demand[h], 1e-8) << h;
+    EXPECT_EQ(decoded.output[h], day.output[h]) << h;  // whole MW values
+  }
+  EXPECT_NEAR(decoded.totalCost, day.totalCost, day.totalCost * 1e-11);
+}
+
+TEST(DayImage, TwoDimensionalArraysAreHourMajor) {
+  const struct {
+    int hour;
+    int plant;
+  } cells[] = {{0, 1}, {0, 9}, {1, 1}, {13, 4}, {25, 9}};
+  for (const auto& cell : cells) {
+    DayState day{};
+    day.output[cell.hour][cell.plant] = -70.0;
+    day.plan[cell.hour][cell.plant] = 3000.0;
+    day.outOfService[cell.hour][cell.plant] = true;
+    day.autoSet[cell.hour][cell.plant] = true;
+    const DayImage image = EncodeDayState(day);
+    const std::size_t real = 60 * cell.hour + 6 * cell.plant;
+    const std::size_t flag = 10 * cell.hour + cell.plant;
+    EXPECT_EQ(Bytes(image, 2968 + real, 6), (std::vector<std::uint8_t>{0x87, 0, 0, 0, 0, 0x8C}));
+    EXPECT_EQ(Bytes(image, 4528 + real, 6), (std::vector<std::uint8_t>{0x8C, 0, 0, 0, 0x80, 0x3B}));
+    EXPECT_EQ(image[6088 + flag], 1);
+    EXPECT_EQ(image[6608 + flag], 1);
+    int nonZero = 0;
+    for (std::uint8_t byte : image) nonZero += byte != 0;
+    EXPECT_EQ(nonZero, 2 + 3 + 1 + 1) << cell.hour << "," << cell.plant;
+  }
+}
+
+// Reserved bytes, element 0 of the plant arrays and the bytes behind a string's length carry
+// nothing: they are written as 0 whatever the record holds there.
+TEST(DayImage, UnusedBytesAreWrittenAsZero) {
+  DayState day{};
+  day.message.Assign("ab");
+  day.message.chars[5] = 'x';
+  day.maxPower[0] = 77;
+  day.output[4][0] = 12.0;
+  day.plantCode[0].Assign("XX");
+  const DayImage image = EncodeDayState(day);
+  EXPECT_EQ(Bytes(image, 6868, 4), (std::vector<std::uint8_t>{2, 'a', 'b', 0}));
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    if (i < 6868 || i > 6870) {
+      EXPECT_EQ(image[i], 0) << "offset " << i;
+    }
+  }
+}
+
+// An image written byte by byte, not by the encoder.
+TEST(DayImage, DecodesHandWrittenImage) {
+  std::vector<std::uint8_t> image(7111, 0);
+  Put(image, 14, {0x4C, 0x1D});                                 // startUpCost[7] = 7500
+  Put(image, 76, {0xB0, 0x04});                                 // maxPower[8] = 1200
+  Put(image, 236 + 6 * 7, {0x8C, 0, 0, 0, 0x80, 0x3B});         // demand[7] = 3000
+  Put(image, 392 + 6 * 3, {0, 0x12, 0x34, 0x56, 0x78, 0x9A});   // storageLevel[3]: exponent 0
+  Put(image, 1172 + 3 * 2, {2, 'K', '1'});                      // autoCodeActive[2]
+  Put(image, 1250, {1, ' ', 'Z'});                              // autoCodeSet[0], junk behind
+  Put(image, 1328 + 41 * 6, {2, 'K', '2'});                     // plantCode[6]
+  Put(image, 1738 + 41 * 1, {4, 's', 0x84, 't', 'z'});          // plantText1[1] "sätz"
+  Put(image, 1738, {3, 'b', 'a', 'd'});                         // plantText1[0] belongs to no plant
+  Put(image, 2968 + 60 * 2 + 6 * 1, {0x87, 0, 0, 0, 0, 0x8C});  // output[2][1] = -70
+  Put(image, 6088 + 10 * 3 + 5, {0x07});                        // outOfService[3][5]: non-zero
+  Put(image, 6949, {1, 0, 'W', 0xEE});                          // introShown, lastKey, reserved
+  Put(image, 6953, {1, 'A'});                                   // entryText
+  Put(image, 6958, {5, 0xFF, 0xFF, 0xFF});                      // hour, selectStep, plantIndex
+  Put(image, 6964 + 6, {3});                                    // startUpTime[6]
+  Put(image, 6974, {6, 3, 3});                                  // selectedPlant, used, autoPlant
+  Put(image, 6983, {0x8C, 0, 0, 0, 0x80, 0x3B});                // obligationLeft = 3000
+  Put(image, 7019 + 10, {0xAB});                                // reserved
+  Put(image, 7085 + 25, {1});                                   // breakdownHour[25]
+
+  DayState day{};
+  ASSERT_TRUE(DecodeDayState(image, day));
+  EXPECT_EQ(day.startUpCost[7], 7500);
+  EXPECT_EQ(day.maxPower[8], 1200);
+  EXPECT_EQ(day.demand[7], 3000.0);
+  EXPECT_EQ(day.storageLevel[3], 0.0);
+  EXPECT_EQ(day.autoCodeActive[2].View(), "K1");
+  EXPECT_EQ(day.autoCodeSet[0].View(), " ");
+  EXPECT_EQ(day.plantCode[6].View(), "K2");
+  EXPECT_EQ(day.plantText1[1].View(), platform::Cp437("sätz"));
+  EXPECT_EQ(day.plantText1[0].View(), "");
+  EXPECT_EQ(day.output[2][1], -70.0);
+  EXPECT_TRUE(day.outOfService[3][5]);
+  EXPECT_FALSE(day.outOfService[3][4]);
+  EXPECT_TRUE(day.introShown);
+  EXPECT_FALSE(day.obligationMet);
+  EXPECT_EQ(day.lastKey, 'W');
+  EXPECT_EQ(day.entryText.View(), "A");
+  EXPECT_EQ(day.hour, 5);
+  EXPECT_EQ(day.selectStep, -1);
+  EXPECT_EQ(day.plantIndex, -1);
+  EXPECT_EQ(day.startUpTime[6], 3);
+  EXPECT_EQ(day.selectedPlant, 6);
+  EXPECT_EQ(day.autoPlantUsed, 3);
+  EXPECT_EQ(day.autoPlant, 3);
+  EXPECT_EQ(day.obligationLeft, 3000.0);
+  EXPECT_TRUE(day.breakdownHour[25]);
+
+  // Saved again, the image differs only where bytes carried nothing.
+  const DayImage again = EncodeDayState(day);
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    if (again[i] != image[i]) changed.push_back(i);
+  }
+  const std::vector<std::size_t> expected = {392 + 19,  392 + 20, 392 + 21, 392 + 22, 392 + 23,
+                                             1252,      1738,     1739,     1740,     1741,
+                                             6088 + 35, 6952,     7029};
+  EXPECT_EQ(changed, expected);
+  EXPECT_EQ(again[6088 + 35], 1);
+}
+
+TEST(DayImage, RefusesRecordsOutOfRange) {
+  const struct {
+    const char* what;
+    std::size_t offset;
+    std::uint8_t byte;
+  } cases[] = {
+      {"hour 25", 6958, 25},
+      {"hour -1", 6958, 0xFF},
+      {"selectStep 2", 6959, 2},
+      {"selectStep -2", 6959, 0xFE},
+      {"selectedPlant 0", 6974, 0},
+      {"selectedPlant 10", 6974, 10},
+      {"autoPlantUsed 10", 6975, 10},
+      {"autoPlantUsed -1", 6975, 0xFF},
+      {"autoPlant GT", 6976, 2},
+      {"autoPlant KE", 6976, 8},
+      {"autoPlant -1", 6976, 0xFF},
+      {"autoCodeActive[4] length 3", 1172 + 3 * 4, 3},
+      {"autoCodeSet[25] length 3", 1250 + 3 * 25, 3},
+      {"plantCode[9] length 41", 1328 + 41 * 9, 41},
+      {"plantText3[1] length 41", 2558 + 41, 41},
+      {"message length 81", 6868, 81},
+      {"entryText length 5", 6953, 5},
+  };
+  const DayImage valid = EncodeDayState(FreshDay());
+  const DayState before = DayAtNoon();
+  for (const auto& c : cases) {
+    DayImage image = valid;
+    image[c.offset] = c.byte;
+    DayState day = before;
+    EXPECT_FALSE(DecodeDayState(image, day)) << c.what;
+    EXPECT_EQ(day, before) << c.what;
+  }
+  const std::vector<std::uint8_t> shortImage(valid.begin(), valid.end() - 1);
+  std::vector<std::uint8_t> longImage(valid.begin(), valid.end());
+  longImage.push_back(0);
+  DayState day = before;
+  EXPECT_FALSE(DecodeDayState(shortImage, day));
+  EXPECT_FALSE(DecodeDayState(longImage, day));
+  EXPECT_EQ(day, before);
+}
+
+TEST(DayImage, AcceptsEveryValueInRange) {
+  const struct {
+    std::size_t offset;
+    std::vector<int> values;
+  } fields[] = {
+      {6958, {0, 24}},                // hour
+      {6959, {0xFF, 0, 1}},           // selectStep
+      {6974, {1, 9}},                 // selectedPlant
+      {6975, {0, 9}},                 // autoPlantUsed
+      {6976, {0, 1, 3, 4, 5, 6, 7}},  // autoPlant
+      {6868, {80}},                   // message length
+      {1328 + 41 * 9, {40}},          // plantCode[9] length
+  };
+  const DayImage valid = EncodeDayState(FreshDay());
+  for (const auto& field : fields) {
+    for (int value : field.values) {
+      DayImage image = valid;
+      image[field.offset] = static_cast<std::uint8_t>(value);
+      DayState day{};
+      EXPECT_TRUE(DecodeDayState(image, day)) << field.offset << " = " << value;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// A whole day through the core, with a player who plans a few plants, as the day cycle runs
+// it without a screen.
+#include <gtest/gtest.h>
+
+#include "core/day_rules.h"
+#include "tests/core/core_test_support.h"
+
+namespace {
+
+using core::DayState;
+
+// The draws repeat every four. Each variation of the demand draws 50: one varies even hours by
+// the pair (0.2, 0.6), +2 %, and odd hours by (0.9, 0.4), -2.5 %; the other the other way
+// round. No draw breaks a plant down.
+DayState RunScriptedDay() {
+  core_test::CyclingRandom random({0.2, 0.6, 0.9, 0.4});
+  core_test::SilentSound sound;
+  DayState day = core_test::StartedDay(random);
+  for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
+    switch (day.hour) {
+      case 0:
+        core_test::EnterValue(day, core::kK1, 300);
+        core_test::EnterValue(day, core::kGA, 300);
+        break;
+      case 2:
+        EXPECT_TRUE(core_test::EnterAuto(day, core::kGA));
+        break;
+      case 6:
+        core_test::EnterValue(day, core::kK2, 600);
+        break;
+      case 7:
+        core_test::EnterValue(day, core::kPS, 300);
+        break;
+      case 20:
+        core_test::EnterValue(day, core::kPS, -420);
+        break;
+      default:
+        break;
+    }
+    core::RunHourPass(day, random, sound);
+  }
+  day.hour = core::kLastHour;
+  core::ComputeDayResults(day);
+  return day;
+}
+
+TEST(WholeDay, SameBytesOnEveryRun) {
+  const core::DayImage first = core::EncodeDayState(RunScriptedDay());
+  const core::DayImage second = core::EncodeDayState(RunScriptedDay());
+  EXPECT_EQ(first, second);
+}
+
+TEST(WholeDay, ValuesWorkedOutByHand) {
+  const DayState day = RunScriptedDay();
+  const double curve[] = {1140, 1186, 1101, 1109, 1054, 1303, 1403, 2305, 2469,
+                          2222, 2353, 2495, 2402, 1753, 1966, 2007, 2058, 2180,
+                          2085, 1909, 1805, 1853, 1705, 1502, 1401};
+  double totalDemand = 0;
+  for (int k = 0; k <= core::kLastHour; ++k) {
+    const double factor = k == 0 ? 1 : 1.02 * 0.975;
+    EXPECT_NEAR(day.demand[k], curve[k] * factor, 1e-9) << k;
+    totalDemand += curve[k] * factor;
+  }
+  EXPECT_NEAR(day.totalDemand, totalDemand, 1e-6);
+
+  // LW: draws 0.4 before GA regulates (8 draws a pass), then 0.9, 0.6, 0.2, 0.4 in turn
+  // (7 draws a pass); the last pass draws for LW alone.
+  const double river[] = {40, 37, 37, 34, 36, 39, 37, 34, 36, 39, 37, 34, 36,
+                          39, 37, 34, 36, 39, 37, 34, 36, 39, 37, 34, 36, 34};
+  for (int h = 0; h < core::kHourSlots; ++h) EXPECT_EQ(day.output[h][core::kLW], river[h]) << h;
+
+  // K1 and GA, cold with 2 hours, planned at hour 0, deliver from hour 2.
+  EXPECT_EQ(day.output[1][core::kK1], 0);
+  EXPECT_EQ(day.output[2][core::kK1], 300);
+  EXPECT_EQ(day.output[2][core::kGA], 300);
+  // GA regulates from hour 3, between 100 and 300: KE 1100 + K1 300 + LW 34 exceed hour 3's
+  // demand of about 1103, so GA stays at 100; at hour 8 (demand about 2455, PS 300, LW 36)
+  // it gives its maximum.
+  EXPECT_EQ(day.output[3][core::kGA], 100);
+  EXPECT_EQ(day.totalOutput[3], 1534);
+  EXPECT_EQ(day.output[8][core::kGA], 300);
+  EXPECT_EQ(day.totalOutput[8], 2036);
+  EXPECT_EQ(day.autoCodeActive[25].View(), "GA");
+  // PS at 300 from hour 7: half the reservoir per hour, empty at hour 9.
+  EXPECT_EQ(day.storageLevel[8], 0.5);
+  EXPECT_EQ(day.storageLevel[9], 0.0);
+  EXPECT_EQ(day.output[9][core::kPS], 300);
+  EXPECT_EQ(day.output[10][core::kPS], 0);
+  // Pumping with 420 MW from hour 20 fills it at hour 24; the last hour pumps nothing more.
+  EXPECT_EQ(day.storageLevel[24], 2.0);
+  EXPECT_EQ(day.output[24][core::kPS], -420);
+  EXPECT_EQ(day.output[25][core::kPS], 0);
+  EXPECT_EQ(day.plan[25][core::kPS], 0);
+  // K2 (3 hours) planned at hour 6 delivers 600 from hour 9: 3000 MWh used up at hour 13.
+  EXPECT_EQ(day.output[9][core::kK2], 600);
+  EXPECT_TRUE(day.obligationMet);
+  EXPECT_EQ(day.obligationLeft, 0);
+  EXPECT_FALSE(day.breakdownHour[25]);
+  EXPECT_EQ(day.message.View(), "                   ");
+}
+
+TEST(WholeDay, ObligationReachesZeroBeforeItIsMet) {
+  core_test::CyclingRandom random({0.5});
+  core_test::SilentSound sound;
+  DayState day = core_test::StartedDay(random);
+  core_test::EnterValue(day, core::kK2, 600);
+  for (day.hour = 0; day.hour < 5; ++day.hour) core::RunHourPass(day, random, sound);
+  EXPECT_EQ(day.output[2][core::kK2], 0);
+  EXPECT_EQ(day.output[3][core::kK2], 600);  // hours 3, 4 and 5 delivered
+  EXPECT_EQ(day.obligationLeft, 1200);
+  for (; day.hour < 7; ++day.hour) core::RunHourPass(day, random, sound);
+  EXPECT_EQ(day.obligationLeft, 0);
+  EXPECT_FALSE(day.obligationMet);
+  core::RunHourPass(day, random, sound);
+  EXPECT_TRUE(day.obligationMet);
+  EXPECT_EQ(day.obligationLeft, 0);
+}
+
+TEST(WholeDay, StartOfTheBuiltInDay) {
+  core_test::CyclingRandom random({0.5});
+  core_test::SilentSound sound;
+  DayState day = core_test::StartedDay(random);
+  EXPECT_EQ(day.demand[0], 1140);
+  EXPECT_EQ(day.totalOutput[0], 1140);
+  for (int p = 1; p <= core::kPlants; ++p) EXPECT_EQ(day.plan[0][p], day.output[0][p]) << p;
+  EXPECT_EQ(day.plan[0][core::kKE], 1100);
+  EXPECT_EQ(day.plan[0][core::kLW], 40);
+  EXPECT_EQ(day.autoCodeSet[0].View(), " ");
+  EXPECT_EQ(day.autoCodeActive[0].View(), "  ");
+  EXPECT_EQ(day.plantText1[core::kPS].View(), "Pumpspeicherwerk: 6 Maschinens\x84tze, ");
+  EXPECT_EQ(day.plantText3[core::kLW].View(), "bar, abh\x84ngig vom Wasserstand");
+  EXPECT_EQ(day.plantText1[core::kGT].View(), "Gasturbinenkraftwerk:  6x50 MW,     ");
+  EXPECT_EQ(day.plantText3[core::kK3].length, 37);
+
+  core::RunHourPass(day, random, sound);
+  EXPECT_EQ(day.output[1][core::kLW], 37);  // Round(40 - 3.5)
+  EXPECT_EQ(day.output[1][core::kKE], 1100);
+  EXPECT_EQ(day.totalOutput[1], 1137);
+  EXPECT_EQ(day.storageLevel[1], 1.0);
+}
+
+TEST(WholeDay, PassOutsideTheDayDoesNothing) {
+  core_test::CyclingRandom random({0.5});
+  core_test::SilentSound sound;
+  DayState day = core_test::StartedDay(random);
+  day.hour = 25;
+  const DayState before = day;
+  core::RunHourPass(day, random, sound);
+  EXPECT_EQ(day, before);
+}
+
+}  // namespace

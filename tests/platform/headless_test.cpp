@@ -1,0 +1,181 @@
+// The keyboard of the emulated PC with the headless front end: how keys are read, and when the
+// script types them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/emulated_pc.h"
+#include "platform/headless/headless_front_end.h"
+#include "test_support.h"
+
+namespace platform {
+namespace {
+
+using testing::MemoryPrinterSink;
+using testing::TempDir;
+
+std::vector<ScriptedKey> Script(std::string_view text) {
+  std::string error;
+  auto keys = ParseKeyScript(text, error);
+  EXPECT_TRUE(keys) << error;
+  return keys.value_or(std::vector<ScriptedKey>{});
+}
+
+struct Rig {
+  explicit Rig(std::string_view script, PcConfig config = {})
+      : frontEnd(Script(script)), pc(std::move(config), frontEnd) {}
+  HeadlessFrontEnd frontEnd;
+  EmulatedPc pc;
+  Keyboard& keys() { return pc.Keys(); }
+};
+
+TEST(HeadlessTest, ExtendedKeysReadAsZeroThenScanCode) {
+  Rig rig("<Alt-H> <Ctrl-C> x <F10>");
+  std::string read;
+  for (int i = 0; i < 6; ++i) read.push_back(rig.keys().ReadKey());
+  EXPECT_EQ(read, std::string("\0#\3x\0D", 6));
+}
+
+TEST(HeadlessTest, KeysAreTypedOnlyWhenTheProgramWaits) {
+  Rig rig("a b");
+  EXPECT_FALSE(rig.keys().KeyPressed());  // polling types nothing
+  EXPECT_EQ(rig.keys().ReadKey(), 'a');
+  EXPECT_FALSE(rig.keys().KeyPressed());
+  EXPECT_EQ(rig.keys().ReadKey(), 'b');
+  EXPECT_EQ(rig.frontEnd.Snapshots().size(), 2U);
+}
+
+TEST(HeadlessTest, PendingScanCodeCountsAsAWaitingKey) {
+  Rig rig("<Up>");
+  EXPECT_EQ(rig.keys().ReadKey(), 0);
+  EXPECT_TRUE(rig.keys().KeyPressed());
+  EXPECT_FALSE(rig.pc.KeyBufferEmpty());
+  EXPECT_EQ(rig.keys().ReadKey(), 72);
+  EXPECT_TRUE(rig.pc.KeyBufferEmpty());
+}
+
+// A flush of the keyboard (read while a key is waiting) drops only keys typed ahead.
+TEST(HeadlessTest, FlushDropsTypedAheadKeysOnly) {
+  Rig rig("a <Ahead> b c <Ahead=2> d e");
+  const auto flush = [&] {
+    int dropped = 0;
+    while (rig.keys().KeyPressed()) {
+      rig.keys().ReadKey();
+      ++dropped;
+    }
+    return dropped;
+  };
+  EXPECT_EQ(rig.keys().ReadKey(), 'a');
+  EXPECT_EQ(flush(), 1);  // b was typed together with a
+  EXPECT_EQ(rig.keys().ReadKey(), 'c');
+  EXPECT_FALSE(rig.keys().KeyPressed());  // d comes at the second poll
+  EXPECT_TRUE(rig.keys().KeyPressed());
+  EXPECT_EQ(rig.keys().ReadKey(), 'd');
+  EXPECT_EQ(flush(), 0);
+  EXPECT_EQ(rig.keys().ReadKey(), 'e');
+}
+
+TEST(HeadlessTest, LateTypeAheadArrivesAtTheNextWait) {
+  Rig rig("a <Ahead=5> b");
+  EXPECT_EQ(rig.keys().ReadKey(), 'a');
+  EXPECT_FALSE(rig.keys().KeyPressed());
+  EXPECT_EQ(rig.keys().ReadKey(), 'b');
+  EXPECT_FALSE(rig.keys().KeyPressed());  // b is not typed a second time
+}
+
+TEST(HeadlessTest, RunningOutTypesCtrlCOnceThenEnds) {
+  Rig rig("z");
+  EXPECT_EQ(rig.keys().ReadKey(), 'z');
+  EXPECT_EQ(rig.keys().ReadKey(), 3);
+  try {
+    rig.keys().ReadKey();
+    FAIL() << "the program was not ended";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.exitCode, 0);
+  }
+}
+
+TEST(HeadlessTest, PrintScreenRunsVectorFiveWhenItsTurnComes) {
+  auto sink = std::make_shared<MemoryPrinterSink>();
+  Rig rig("<PrintScreen> a <PrintScreen> b", PcConfig{.printer = sink});
+  TextConsole& console = rig.pc.Console();
+  console.TextMode(1);
+  console.Write("Hallo");
+  EXPECT_EQ(rig.keys().ReadKey(), 'a');
+  const std::string row1 = "Hallo" + std::string(35, ' ') + "\r\n";
+  const std::string blankRow = std::string(40, ' ') + "\r\n";
+  std::string screen = row1;
+  for (int row = 2; row <= 25; ++row) screen += blankRow;
+  EXPECT_EQ(sink->Text(), screen);
+  // Pointed at the handler of interrupt 7, the key does nothing.
+  Dos& dos = rig.pc.DosServices();
+  dos.SetIntVec(5, dos.GetIntVec(7));
+  EXPECT_EQ(rig.keys().ReadKey(), 'b');
+  EXPECT_EQ(sink->Text(), screen);
+}
+
+TEST(HeadlessTest, DelaysPassOnTheVirtualClock) {
+  Rig rig("");
+  rig.pc.Time().Delay(2000);
+  rig.pc.Sound().Sound(262);
+  rig.pc.Time().Delay(500);
+  rig.pc.Sound().NoSound();
+  rig.pc.Time().Delay(-5);
+  EXPECT_EQ(rig.pc.Time().NowMs(), 2500);
+  ASSERT_EQ(rig.pc.SpeakerTimeline().size(), 2U);
+  EXPECT_EQ(rig.pc.SpeakerTimeline()[0].atMs, 2000);
+  EXPECT_EQ(rig.pc.SpeakerTimeline()[0].hertz, 262);
+  EXPECT_EQ(rig.pc.SpeakerTimeline()[1].atMs, 2500);
+  EXPECT_EQ(rig.pc.SpeakerTimeline()[1].hertz, 0);
+}
+
+TEST(HeadlessTest, ScreensAreWrittenAtEveryWait) {
+  TempDir dir;
+  HeadlessFrontEnd frontEnd(Script("a"), dir.Path() / "screens");
+  EmulatedPc pc(PcConfig{}, frontEnd);
+  pc.Console().TextMode(1);
+  pc.Console().TextColor(14);
+  pc.Console().Write(Cp437("Grüße"));
+  pc.Keys().ReadKey();
+  const std::string text = dir.ReadFile("screens/0001.txt");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Grüße" + std::string(35, ' '));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+  std::string attrRow;
+  for (int column = 1; column <= 40; ++column) attrRow += column <= 5 ? "0E" : "07";
+  const std::string attr = dir.ReadFile("screens/0001.attr");
+  EXPECT_EQ(attr.substr(0, attr.find('\n')), attrRow);
+  ASSERT_EQ(frontEnd.Snapshots().size(), 1U);
+  EXPECT_EQ(frontEnd.Snapshots()[0].columns, 40);
+  EXPECT_EQ(frontEnd.Snapshots()[0].cells.size(), 2000U);
+}
+
+TEST(HeadlessTest, KeysFromAStreamAreReadAsTheyAreNeeded) {
+  std::istringstream in("a b\n<Ahead> c\nd\n");
+  HeadlessFrontEnd frontEnd(in);
+  EmulatedPc pc(PcConfig{}, frontEnd);
+  EXPECT_EQ(pc.Keys().ReadKey(), 'a');
+  EXPECT_EQ(pc.Keys().ReadKey(), 'b');
+  // The line after b was not read yet when b was typed, so c waits for the next wait.
+  EXPECT_FALSE(pc.Keys().KeyPressed());
+  EXPECT_EQ(pc.Keys().ReadKey(), 'c');
+  EXPECT_EQ(pc.Keys().ReadKey(), 'd');
+  EXPECT_EQ(pc.Keys().ReadKey(), 3);
+}
+
+TEST(HeadlessTest, AWrongLineFromAStreamEndsTheProgram) {
+  std::istringstream in("a\n<Nope>\n");
+  HeadlessFrontEnd frontEnd(in);
+  EmulatedPc pc(PcConfig{}, frontEnd);
+  EXPECT_EQ(pc.Keys().ReadKey(), 'a');
+  try {
+    pc.Keys().ReadKey();
+    FAIL() << "the program was not ended";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.exitCode, 2);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/launcher/launch_options.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+const std::filesystem::path kStart = "/start";
+
+TEST(LaunchOptionsTest, DefaultsAndTheProgramsOwnArguments) {
+  std::string error;
+  const auto options = ParseLaunchOptions({"H", "--seed=7", "x"}, kStart, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->frontEnd, FrontEndChoice::kAutomatic);
+  EXPECT_EQ(options->pc.args, (std::vector<std::string>{"H", "x"}));
+  EXPECT_EQ(options->pc.seed, 7U);
+  EXPECT_EQ(options->pc.adapter, Adapter::kVga);
+  EXPECT_EQ(options->pc.startDrive, 2);
+  EXPECT_EQ(options->pc.drives[2], kStart);
+  EXPECT_FALSE(options->pc.drives[0]);
+  EXPECT_EQ(options->printer, "/start/LPT1.PRN");
+}
+
+TEST(LaunchOptionsTest, EveryOptionReachesItsSetting) {
+  std::string error;
+  const auto options = ParseLaunchOptions(
+      {"--frontend=headless", "--drive-a=floppy", "--drive-D=/mnt/d", "--drive-c=/c",
+       "--start-drive=a", "--free-space-c=9999", "--free-space-a=-1", "--adapter=HERC",
+       "--printer=out.prn", "--speaker-log=/tmp/s.log", "--keys=k.txt", "--screens=shots"},
+      kStart, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->frontEnd, FrontEndChoice::kHeadless);
+  EXPECT_EQ(options->pc.drives[0], kStart / "floppy");
+  EXPECT_EQ(options->pc.drives[3], std::filesystem::path("/mnt/d"));
+  EXPECT_EQ(options->pc.drives[2], std::filesystem::path("/c"));
+  EXPECT_EQ(options->pc.startDrive, 0);
+  EXPECT_EQ(options->pc.freeSpace[2], 9999);
+  EXPECT_EQ(options->pc.freeSpace[0], -1);
+  EXPECT_EQ(options->pc.adapter, Adapter::kHerc);
+  EXPECT_EQ(options->printer, "/start/out.prn");
+  EXPECT_EQ(options->speakerLog, std::filesystem::path("/tmp/s.log"));
+  EXPECT_EQ(options->keysFile, kStart / "k.txt");
+  EXPECT_EQ(options->screensDir, kStart / "shots");
+  EXPECT_TRUE(options->pc.args.empty());
+}
+
+TEST(LaunchOptionsTest, WrongOptionsAreRefusedWithAReason) {
+  const std::vector<std::string> cases[] = {
+      {"--color"},
+      {"--frontend"},
+      {"--frontend=window"},
+      {"--seed=-1"},
+      {"--seed=12x"},
+      {"--adapter=svga"},
+      {"--drive-e=/x"},
+      {"--drive-c="},
+      {"--start-drive=CD"},
+      {"--start-drive=1"},
+      {"--free-space-c=lots"},
+      {"--free-space-c=-2"},
+      {"--printer="},
+      {"--"},
+      {"--frontend=terminal", "--keys=k"},
+  };
+  for (const auto& args : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseLaunchOptions(args, kStart, error)) << args[0];
+    EXPECT_NE(error.find(args.back().substr(0, 4)), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace platform

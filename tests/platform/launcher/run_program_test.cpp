@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "../test_support.h"
+#include "platform/launcher/launcher.h"
+
+namespace platform {
+namespace {
+
+using testing::TempDir;
+
+int Launch(std::vector<std::string> args, const std::function<void(Pc&)>& program) {
+  args.insert(args.begin(), "kalvanor");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  return RunProgram(static_cast<int>(argv.size()), argv.data(), "kalvanor", program);
+}
+
+TEST(RunProgramTest, RunsTheProgramHeadlessWithItsKeysAndOptions) {
+  TempDir dir;
+  dir.WriteFile("keys.txt", "# two keys\nx <F1>\n");
+  std::string seen;
+  const int exitCode =
+      Launch({"--frontend=headless", "--keys=" + (dir.Path() / "keys.txt").string(), "E",
+              "--drive-a=" + dir.Path().string(), "--start-drive=A",
+              "--speaker-log=" + (dir.Path() / "speaker.log").string(),
+              "--printer=" + (dir.Path() / "out.prn").string()},
+             [&](Pc& pc) {
+               Dos& dos = pc.DosServices();
+               seen += std::to_string(dos.ParamCount()) + dos.ParamStr(1);
+               seen += static_cast<char>('A' + dos.CurrentDrive());
+               for (int i = 0; i < 3; ++i) seen += std::to_string(pc.Keys().ReadKey()) + ",";
+               pc.Sound().Sound(440);
+               pc.Time().Delay(250);
+               pc.Console().Write('\x07');
+               pc.Sound().NoSound();
+               pc.Printer().BiosPrint('P');
+               dos.Halt(3);
+             });
+  EXPECT_EQ(exitCode, 3);
+  EXPECT_EQ(seen, "1EA120,0,59,");
+  EXPECT_EQ(dir.ReadFile("speaker.log"), "0 440\n250 800 bell\n250 0\n");
+  EXPECT_EQ(dir.ReadFile("out.prn"), "P");
+}
+
+TEST(RunProgramTest, KeysRunningOutEndTheProgramWithExitCodeZero) {
+  TempDir dir;
+  dir.WriteFile("keys.txt", "");
+  int reads = 0;
+  const int exitCode =
+      Launch({"--frontend=headless", "--keys=" + (dir.Path() / "keys.txt").string()}, [&](Pc& pc) {
+        while (true) {
+          pc.Keys().ReadKey();
+          ++reads;
+        }
+      });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(reads, 1);  // the Ctrl-C typed when the keys ran out
+}
+
+TEST(RunProgramTest, OptionAndKeyErrorsEndWithExitCodeTwo) {
+  TempDir dir;
+  dir.WriteFile("bad.txt", "<Nope>");
+  bool ran = false;
+  const auto program = [&](Pc&) { ran = true; };
+  EXPECT_EQ(Launch({"--frontend=headless", "--unknown=1"}, program), 2);
+  EXPECT_EQ(Launch({"--frontend=headless", "--keys=" + (dir.Path() / "bad.txt").string()}, program),
+            2);
+  EXPECT_EQ(
+      Launch({"--frontend=headless", "--keys=" + (dir.Path() / "none.txt").string()}, program), 2);
+  EXPECT_FALSE(ran);
+}
+
+TEST(RunProgramTest, WithoutATerminalTheFrontEndMustBeNamed) {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) GTEST_SKIP() << "runs on a terminal";
+  bool ran = false;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Launch({}, [&](Pc&) { ran = true; }), 2);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("--frontend=headless"), std::string::npos) << message;
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace platform

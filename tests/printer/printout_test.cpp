@@ -1,0 +1,243 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/printout/printer_sinks.h"
+#include "platform/printout/printer_stream.h"
+#include "platform/printout/printout_page.h"
+#include "platform/printout/printout_recorder.h"
+#include "tests/printer/printer_test_pc.h"
+
+namespace {
+
+using platform::printout::BitImageMode;
+using platform::printout::DotRun;
+using platform::printout::kPageMargin;
+using platform::printout::ParsePrinterStream;
+using platform::printout::PrinterCommand;
+using printer_test::Bytes;
+using Kind = PrinterCommand::Kind;
+
+// A command in short: its kind and what it carries.
+struct Read {
+  Kind kind;
+  int amount = 0;
+  BitImageMode mode{};
+  Bytes columns{};
+  std::string what{};
+  bool operator==(const Read&) const = default;
+};
+
+std::vector<Read> Summary(const Bytes& stream) {
+  std::vector<Read> reads;
+  for (const PrinterCommand& c : ParsePrinterStream(stream)) {
+    reads.push_back({c.kind, c.kind == Kind::kLineSpacing ? c.amount : 0,
+                     c.kind == Kind::kBitImage ? c.mode : BitImageMode{}, c.columns, c.what});
+  }
+  return reads;
+}
+
+void PrintTo(const Read& r, std::ostream* os) {
+  *os << "{kind " << static_cast<int>(r.kind) << ", amount " << r.amount << ", dpi " << r.mode.dpi
+      << "x" << r.mode.dots << ", " << r.columns.size() << " bytes, \"" << r.what << "\"}";
+}
+
+struct StreamCase {
+  const char* name;
+  Bytes stream;
+  std::vector<Read> reads;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrinterStreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(PrinterStreamTest, ReadsTheCommands) {
+  EXPECT_EQ(Summary(GetParam().stream), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PrinterStreamTest,
+    ::testing::Values(
+        StreamCase{"SetUpOfAHardCopy",
+                   {13, 10, 27, 64, 27, 51, 24},
+                   {{Kind::kCarriageReturn},
+                    {Kind::kLineFeed},
+                    {Kind::kInitialise},
+                    {Kind::kLineSpacing, 24}}},
+        // Column data may hold any byte, ESC @ 7 included.
+        StreamCase{
+            "ColumnDataIsNotReadAsCommands",
+            {27, 'L', 3, 0, 27, 64, 7, 27, 64, 7},
+            {{Kind::kBitImage, 0, {120, 8}, {27, 64, 7}}, {Kind::kInitialise}, {Kind::kBell}}},
+        StreamCase{"FixedDensities",
+                   {27, 'K', 1, 0, 1, 27, 'Y', 1, 0, 2, 27, 'Z', 0, 0},
+                   {{Kind::kBitImage, 0, {60, 8}, {1}},
+                    {Kind::kBitImage, 0, {120, 8}, {2}},
+                    {Kind::kBitImage, 0, {240, 8}, {}}}},
+        StreamCase{
+            "BitImageWithDensityByte",
+            {27, '*', 39, 1, 0, 1, 2, 3, 27, '*', 5, 2, 0, 9, 8},
+            {{Kind::kBitImage, 0, {180, 24}, {1, 2, 3}}, {Kind::kBitImage, 0, {72, 8}, {9, 8}}}},
+        StreamCase{"LargeCountUsesTheHighByte",
+                   [] {
+                     Bytes s{27, 'L', 0, 1};
+                     s.resize(4 + 256, 0x55);
+                     return s;
+                   }(),
+                   {{Kind::kBitImage, 0, {120, 8}, Bytes(256, 0x55)}}},
+        // An unknown code loses the rest of the line; the carriage return is read again.
+        StreamCase{"UnknownCodeSkipsToTheLineEnd",
+                   {27, 'E', 5, 0, 1, 13, 10},
+                   {{Kind::kUnread, 0, {}, {}, "ESC 69 und 3 Bytes danach"},
+                    {Kind::kCarriageReturn},
+                    {Kind::kLineFeed}}},
+        StreamCase{
+            "UnknownDensity",
+            {27, '*', 9, 1, 0, 1, 13},
+            {{Kind::kUnread, 0, {}, {}, "ESC * 9 und 3 Bytes danach"}, {Kind::kCarriageReturn}}},
+        StreamCase{"StreamEndsInsideACommand",
+                   {27, 'L', 5, 0, 1, 2},
+                   {{Kind::kUnread, 0, {}, {}, "ESC 76 unvollständig"}}},
+        StreamCase{"TextAndControlCodes",
+                   {'A', 12, 7},
+                   {{Kind::kText}, {Kind::kUnread, 0, {}, {}, "Steuerzeichen 12"}, {Kind::kBell}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintoutLayoutTest, PlacesNineNeedleDotsByLineSpacing) {
+  // ESC 3 24, a band of two columns at 120 dpi, the next line, one column.
+  const auto page = platform::printout::LayOutPrintout(
+      ParsePrinterStream({27, '3', 24, 27, 'L', 2, 0, 0x80, 0x81, 13, 10, 27, 'L', 1, 0, 0x01}));
+  const int m = kPageMargin;
+  EXPECT_EQ(page.needles, 9);
+  // Columns 1/120 inch = 18 units wide, dots 1/72 inch = 30 units high; a line 24/216 inch.
+  EXPECT_EQ(page.dots,
+            (std::vector<DotRun>{
+                {m, m, 36, 30}, {m + 18, m + 7 * 30, 18, 30}, {m, m + 240 + 7 * 30, 18, 30}}));
+  EXPECT_TRUE(page.notes.empty());
+}
+
+TEST(PrintoutLayoutTest, TwentyFourDotGraphicsMakeATwentyFourNeedlePrinter) {
+  // ESC 3 24 is then 24/180 inch; the 24 dots of a column are 1/180 inch apart.
+  const auto page = platform::printout::LayOutPrintout(ParsePrinterStream(
+      {27, '3', 24, 10, 27, '*', 33, 1, 0, 0x80, 0x00, 0x01, 27, 'A', 12, 10, 27, '@', 10}));
+  const int m = kPageMargin;
+  EXPECT_EQ(page.needles, 24);
+  EXPECT_EQ(page.dots, (std::vector<DotRun>{{m, m + 288, 18, 12}, {m, m + 288 + 23 * 12, 18, 12}}));
+}
+
+TEST(PrintoutLayoutTest, NotesWhatItCouldNotReadOrShow) {
+  Bytes stream{27, 'E', 1, 2, 13, 'H', 'i'};
+  for (int i = 0; i < 80; ++i) stream.push_back(10);  // 80 lines of 1/6 inch: past the page
+  stream.insert(stream.end(), {27, 'K', 1, 0, 0xFF});
+  const auto page = platform::printout::LayOutPrintout(ParsePrinterStream(stream));
+  EXPECT_TRUE(page.dots.empty());
+  EXPECT_EQ(page.notes, (std::vector<std::string>{"Nicht gelesen: ESC 69 und 2 Bytes danach (ab "
+                                                  "Byte 0)",
+                                                  "2 Textzeichen nicht gezeigt",
+                                                  "Der Ausdruck reicht über die Seite hinaus"}));
+}
+
+// Pixel (x, y) of a PNG file is black.
+bool BlackAt(cairo_surface_t* png, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  std::uint32_t pixel;
+  std::memcpy(&pixel, data + y * stride + x * 4, 4);
+  return (pixel & 0xFFFFFF) == 0;
+}
+
+TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
+  printer_test::TempDir dir;
+  const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
+  {
+    platform::printout::PrintoutRecorder recorder(dir.path() / "LPT1");
+    recorder.Take(hardCopy);
+    recorder.Take(hardCopy);
+    EXPECT_EQ(recorder.Pictures().size(), 4u);
+    recorder.Take(Bytes{27, 76, 1, 0});  // cut off at the end of the run
+    recorder.Finish();
+    EXPECT_EQ(recorder.FailedPictures(), 0);
+    EXPECT_EQ(recorder.Pictures().size(), 6u);
+  }
+  for (const char* name : {"LPT1-0001", "LPT1-0002", "LPT1-0003"}) {
+    const Bytes pdf = printer_test::ReadFile(dir.path() / (std::string(name) + ".pdf"));
+    const std::string text(pdf.begin(), pdf.end());
+    EXPECT_TRUE(text.starts_with("%PDF")) << name;
+    EXPECT_NE(text.find("/Count 1"), std::string::npos) << name;
+  }
+
+  // 240 dots per inch: the column stands 1/4 inch from the edges, 8/72 inch high, 2 pixels wide.
+  cairo_surface_t* png =
+      cairo_image_surface_create_from_png((dir.path() / "LPT1-0001.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 1984);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 2806);
+  const int edge = 60;
+  // The empty line before the initialisation advances 1/6 inch: 40 pixels.
+  const int top = edge + 40;
+  EXPECT_TRUE(BlackAt(png, edge, top));
+  EXPECT_TRUE(BlackAt(png, edge + 1, top + 25));
+  EXPECT_FALSE(BlackAt(png, edge + 2, top));
+  EXPECT_FALSE(BlackAt(png, edge, top + 28));
+  EXPECT_FALSE(BlackAt(png, edge, top - 2));
+  cairo_surface_destroy(png);
+}
+
+TEST(PrinterStatusListTest, ReadsNamesAndHexValues) {
+  std::string error;
+  EXPECT_EQ(platform::printout::ParsePrinterStatusList("CF,cf,DF,0x7f", error),
+            (Bytes{0xCF, 0xCF, 0xDF, 0x7F}));
+  EXPECT_EQ(platform::printout::ParsePrinterStatusList("ready,OFFLINE,paperend,error", error),
+            (Bytes{0xDF, 0xCF, 0xEF, 0xF7}));
+  for (const char* wrong : {"", "CF,,DF", "busy", "123", "0x", "DF,"}) {
+    error.clear();
+    EXPECT_FALSE(platform::printout::ParsePrinterStatusList(wrong, error)) << wrong;
+    EXPECT_FALSE(error.empty()) << wrong;
+  }
+}
+
+TEST(ScriptedStatusSinkTest, AnswersTheScriptThenThePrinter) {
+  auto printer = std::make_shared<printer_test::MemoryPrinter>();
+  printer->capacity = 0;
+  platform::printout::ScriptedStatusSink sink(printer, {0xDF, 0xEF});
+  EXPECT_EQ(sink.PortStatus(), 0xDF);
+  EXPECT_EQ(sink.PortStatus(), 0xEF);
+  EXPECT_EQ(sink.PortStatus(), 0xCF);
+  EXPECT_EQ(sink.BiosStatus(), 0x08);
+}
+
+TEST(CommandPrinterSinkTest, PassesTheBytesToTheCommand) {
+  printer_test::TempDir dir;
+  const auto out = dir.path() / "out.prn";
+  const Bytes bytes{27, 64, 0, 255, 13, 10};
+  {
+    platform::printout::CommandPrinterSink sink("cat > '" + out.string() + "'");
+    EXPECT_EQ(sink.PortStatus(), 0xDF);
+    EXPECT_TRUE(sink.Write(bytes));
+    EXPECT_TRUE(sink.Write(bytes));
+  }
+  Bytes twice = bytes;
+  twice.insert(twice.end(), bytes.begin(), bytes.end());
+  EXPECT_EQ(printer_test::ReadFile(out), twice);
+}
+
+TEST(CommandPrinterSinkTest, CommandThatEndsPutsThePrinterOffLine) {
+  platform::printout::CommandPrinterSink sink("exit 0");
+  const Bytes bytes(512, 0);
+  bool failed = false;
+  for (int i = 0; i < 200 && !failed; ++i) {
+    failed = !sink.Write(bytes);
+    if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(sink.Writable());
+  EXPECT_EQ(sink.PortStatus(), 0xCF);
+}
+
+}  // namespace

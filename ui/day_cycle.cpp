@@ -1,0 +1,88 @@
+#include "ui/day_cycle.h"
+
+#include "charts/display_setup.h"
+#include "core/day_rules.h"
+#include "storage/drive_selection.h"
+#include "storage/save_load.h"
+#include "ui/exit_program.h"
+#include "ui/hour_commands.h"
+#include "ui/introduction.h"
+#include "ui/main_screen.h"
+#include "ui/screen_helpers.h"
+#include "ui/title_screen.h"
+
+namespace ui {
+namespace {
+
+constexpr int kPrintScreenVector = 5;
+constexpr int kVector7 = 7;
+constexpr int kPauseMs = 2000;
+
+// The PrintScreen key runs the handler of interrupt 7 while the simulator runs; charts are
+// printed by the simulator's own hard copy. Every way out installs the saved vector again.
+void DisablePrintScreen(ProgramContext& ctx) {
+  auto& dos = ctx.pc.DosServices();
+  ctx.vector7 = dos.GetIntVec(kVector7);
+  ctx.savedVector5 = dos.GetIntVec(kPrintScreenVector);
+  dos.SetIntVec(kPrintScreenVector, ctx.vector7);
+}
+
+void SetUpDisplay(ProgramContext& ctx) {
+  charts::StartGraphics(ctx);
+  ShowCursor(ctx, 0);
+  charts::AskMonitorType(ctx);
+  charts::ApplyColorScheme(ctx);
+  SetTextScreen(ctx, 3);
+}
+
+// The built-in day, its demand varied twice with the typical curve shown between.
+void SetUpDay(ProgramContext& ctx) {
+  auto& day = ctx.day;
+  core::SetUpNewDay(day);
+  core::VaryDemand(day, ctx.random);
+  if (!day.introShown) ShowIntroduction(ctx);
+  day.introShown = true;
+  core::VaryDemand(day, ctx.random);
+  core::SetUpPlants(day);
+  day.selectedPlant = core::kPS;
+}
+
+void StartHour(ProgramContext& ctx) {
+  ctx.pc.Console().Write('\a');
+  ShowHourValues(ctx);
+  if (ctx.day.hour == core::kLastHour) ShowEndOfDayReminder(ctx);
+}
+
+}  // namespace
+
+void RunDay(ProgramContext& ctx) {
+  ctx.pauseMs = kPauseMs;
+  DisablePrintScreen(ctx);
+  ctx.pc.Console().TextMode(3);
+  SetUpDisplay(ctx);
+  ctx.pc.Rng().Randomize();
+  ShowTitleScreen(ctx);
+  FlushKeyboard(ctx);
+  storage::ShowCurrentDrive(ctx, 0, 0, ctx.startDrive);
+  SetUpDay(ctx);
+  DrawMainScreen(ctx);
+  core::BalanceHourZero(ctx.day);
+
+  // The hour is the record's own field: a day loaded during the commands goes on from the
+  // loaded hour, and the day ends with hour 24 in the record.
+  auto& day = ctx.day;
+  while (true) {
+    StartHour(ctx);
+    RunHourCommands(ctx);
+    core::RunHourPass(day, ctx.random, ctx.sound);
+    if (day.hour >= core::kLastHour) break;
+    ++day.hour;
+  }
+
+  core::ComputeDayResults(day);
+  storage::SaveDay(ctx);
+  ctx.pc.DosServices().SetIntVec(kPrintScreenVector, ctx.savedVector5);
+  ExitProgram(ctx);
+}
+
+}  // namespace ui
