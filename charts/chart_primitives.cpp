@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/cp437.h"
+
 namespace charts {
 namespace {
 
 constexpr int kCellUnits = 8;
 constexpr double kBoxDepthUnits = 6.0;
+constexpr int kHercWidth = 720;
+constexpr int kHercHeight = 348;
 
 int PixelX(const DisplaySettings& display, int x) {
   return ToPixel(x + display.chartOriginX, display.xScale);
@@ -38,6 +42,21 @@ void MoveToCell(ui::ProgramContext& ctx, int column, int row) {
   const int x = ToPixel((column - 1) * kCellUnits, ctx.display.xScale);
   const int y = ToPixel((row - 1) * kCellUnits, ctx.display.yScale);
   ctx.pc.Gfx().MoveTo(x, y);
+}
+
+void WriteChartText(ui::ProgramContext& ctx, std::string_view utf8) {
+  ctx.pc.Gfx().OutText(platform::Cp437(utf8));
+}
+
+void WriteAtCell(ui::ProgramContext& ctx, int column, int row, std::string_view utf8) {
+  MoveToCell(ctx, column, row);
+  WriteChartText(ctx, utf8);
+}
+
+void LightHerculesScreen(ui::ProgramContext& ctx) {
+  platform::Graphics& gfx = ctx.pc.Gfx();
+  gfx.SetFillStyle(platform::kSolidFill, 1);
+  gfx.Bar(0, 0, kHercWidth - 1, kHercHeight - 1);
 }
 
 void ChartLine(ui::ProgramContext& ctx, int x1, int y1, int x2, int y2, int color) {

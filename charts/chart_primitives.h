@@ -2,6 +2,8 @@
 // world units into pixels of the real screen with the scale of the display settings.
 #pragma once
 
+#include <string_view>
+
 #include "ui/program_context.h"
 
 namespace charts {
@@ -17,6 +19,14 @@ int ToPixel(int world, double scale);
 // Moves the graphics text position to the top left corner of text cell (column, row), both
 // counted from 1 on the 40 x 25 grid of 8 x 8 world units.
 void MoveToCell(ui::ProgramContext& ctx, int column, int row);
+
+// Writes a text given in UTF-8, in code page 437, at the graphics text position, which advances.
+void WriteChartText(ui::ProgramContext& ctx, std::string_view utf8);
+// MoveToCell, then WriteChartText.
+void WriteAtCell(ui::ProgramContext& ctx, int column, int row, std::string_view utf8);
+
+// On Hercules the charts are dark on a lit screen: fills the whole screen with colour 1.
+void LightHerculesScreen(ui::ProgramContext& ctx);
 
 // The following take chart points, relative to the chart origin of the display settings.
 

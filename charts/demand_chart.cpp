@@ -1,12 +1,10 @@
 #include "charts/demand_chart.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "charts/chart_primitives.h"
 #include "charts/display_setup.h"
-#include "platform/cp437.h"
 #include "printer/hard_copy.h"
 #include "printer/read_key_code.h"
 
@@ -18,8 +16,6 @@ constexpr int kOriginY = 10;
 constexpr int kTimeAxisY = 160;
 constexpr int kPowerAxisX = 7;
 constexpr double kUnitsPerMw = 0.05;
-constexpr int kHercWidth = 720;
-constexpr int kHercHeight = 348;
 
 struct CellText {
   int column;
@@ -35,28 +31,8 @@ int HourX(int hour) {
   return 10 * hour + kPowerAxisX;
 }
 
-int LastHour(const core::DayState& day) {
-  return std::clamp<int>(day.hour, 0, core::kLastHour);
-}
-
-void Write(ui::ProgramContext& ctx, const char* utf8) {
-  ctx.pc.Gfx().OutText(platform::Cp437(utf8));
-}
-
-void WriteAt(ui::ProgramContext& ctx, const CellText& cell) {
-  MoveToCell(ctx, cell.column, cell.row);
-  Write(ctx, cell.text);
-}
-
 void RingBell(ui::ProgramContext& ctx) {
   ctx.pc.Console().Write('\a');
-}
-
-// Hercules shows the chart dark on a lit screen.
-void LightHerculesScreen(ui::ProgramContext& ctx) {
-  platform::Graphics& gfx = ctx.pc.Gfx();
-  gfx.SetFillStyle(platform::kSolidFill, 1);
-  gfx.Bar(0, 0, kHercWidth - 1, kHercHeight - 1);
 }
 
 void MoveToTitle(ui::ProgramContext& ctx) {
@@ -89,7 +65,7 @@ void DrawLabels(ui::ProgramContext& ctx) {
       {18, 24, "8"},    {23, 24, "12"},   {28, 24, "16"},    {33, 24, "20"},     {38, 24, "24"},
   };
   ctx.pc.Gfx().SetColor(ctx.display.chartColor2);
-  for (const CellText& label : kLabels) WriteAt(ctx, label);
+  for (const CellText& label : kLabels) WriteAtCell(ctx, label.column, label.row, label.text);
 }
 
 int DemandY(double demand) {
@@ -98,7 +74,7 @@ int DemandY(double demand) {
 
 void DrawDemandLine(ui::ProgramContext& ctx) {
   const core::DayState& day = ctx.day;
-  for (int i = 1; i <= LastHour(day); ++i) {
+  for (int i = 1; i <= day.hour; ++i) {
     ChartLine(ctx, HourX(i - 1), DemandY(day.demand[i - 1]), HourX(i), DemandY(day.demand[i]),
               ctx.display.chartColor1);
   }
@@ -109,10 +85,10 @@ void CompleteTitle(ui::ProgramContext& ctx) {
   platform::Graphics& gfx = ctx.pc.Gfx();
   MoveToTitle(ctx);
   gfx.SetColor(ctx.display.chartColor1);
-  Write(ctx, "Abgeforderte u. ");
+  WriteChartText(ctx, "Abgeforderte u. ");
   gfx.SetColor(ctx.display.chartColor3);
-  Write(ctx, "bereitgestellte");
-  Write(ctx, " Leistung");
+  WriteChartText(ctx, "bereitgestellte");
+  WriteChartText(ctx, " Leistung");
   gfx.SetColor(ctx.display.chartColor1);
   RingBell(ctx);
 }
@@ -121,7 +97,7 @@ void CompleteTitle(ui::ProgramContext& ctx) {
 // hour, otherwise the lines ramp from the previous hour's total to this hour's.
 void DrawDeliveredOutput(ui::ProgramContext& ctx) {
   core::DayState& day = ctx.day;
-  for (int i = 1; i <= LastHour(day); ++i) {
+  for (int i = 1; i <= day.hour; ++i) {
     if (Nearest(day.demand[i]) == Nearest(day.totalOutput[i])) day.breakdownHour[i] = false;
     const double a = day.totalOutput[i - 1];
     const double b = day.totalOutput[i];
@@ -154,13 +130,13 @@ void ShowDemandChart(ui::ProgramContext& ctx, char variant) {
   MoveToTitle(ctx);
   if (IsTypicalCurve(variant)) {
     gfx.SetColor(ctx.display.chartColor2);
-    Write(ctx, " Typischer Verlauf einer Tageslastkurve ");
+    WriteChartText(ctx, " Typischer Verlauf einer Tageslastkurve ");
     gfx.SetColor(ctx.display.chartColor3);
-    WriteAt(ctx, {28, 25, "(M)enu"});
+    WriteAtCell(ctx, 28, 25, "(M)enu");
   } else {
     gfx.SetColor(ctx.display.chartColor1);
-    Write(ctx, "Abgeforderte");
-    Write(ctx, "                    Leistung");
+    WriteChartText(ctx, "Abgeforderte");
+    WriteChartText(ctx, "                    Leistung");
     RingBell(ctx);
   }
   DrawAxes(ctx);
@@ -172,8 +148,8 @@ void ShowDemandChart(ui::ProgramContext& ctx, char variant) {
   CompleteTitle(ctx);
   DrawDeliveredOutput(ctx);
   gfx.SetColor(ctx.display.chartColor3);
-  WriteAt(ctx, {8, 25, "(alt-H)ardcopy"});
-  WriteAt(ctx, {28, 25, "(M)enu"});
+  WriteAtCell(ctx, 8, 25, "(alt-H)ardcopy");
+  WriteAtCell(ctx, 28, 25, "(M)enu");
   WaitForMenuKey(ctx);
   gfx.RestoreCrtMode();
   ApplyColorScheme(ctx);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "charts/chart_primitives.h"
-#include "platform/cp437.h"
 
 namespace charts {
 namespace {
@@ -16,8 +15,6 @@ constexpr int kBarY = 160;   // bars stand one unit above the base line
 constexpr double kUnitsPerMw = 0.12;
 constexpr double kLeastBarMw = 0.5;
 constexpr int kBoxWidth = 20;
-constexpr int kHercWidth = 720;
-constexpr int kHercHeight = 348;
 
 constexpr platform::FillPattern kHatchBackslash = {0x44, 0x22, 0x11, 0x88, 0x44, 0x22, 0x11, 0x88};
 constexpr platform::FillPattern kHatchSlash = {0x88, 0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44};
@@ -34,7 +31,8 @@ struct Box {
   int height;
 };
 
-// Left to right: PS pumping, PS generating, then GT to LW.
+// Left to right: PS pumping, PS generating, then GT to LW. A box is 2 units plus 0.12 units per
+// MW of the plant's capacity high.
 constexpr std::array<Box, 10> kBoxes = {{
     {12, 51},
     {40, 74},
@@ -48,15 +46,6 @@ constexpr std::array<Box, 10> kBoxes = {{
     {232, 7},
 }};
 
-void Write(ui::ProgramContext& ctx, std::string_view utf8) {
-  ctx.pc.Gfx().OutText(platform::Cp437(utf8));
-}
-
-void WriteAt(ui::ProgramContext& ctx, int column, int row, std::string_view utf8) {
-  MoveToCell(ctx, column, row);
-  Write(ctx, utf8);
-}
-
 bool UsesHiddenPage(int driver) {
   namespace gd = platform::graphics_driver;
   return driver == gd::kEga || driver == gd::kEgaMono || driver == gd::kVga;
@@ -66,8 +55,7 @@ bool UsesHiddenPage(int driver) {
 void PrepareScreen(ui::ProgramContext& ctx) {
   platform::Graphics& gfx = ctx.pc.Gfx();
   if (ctx.display.graphDriver == platform::graphics_driver::kHercMono) {
-    gfx.SetFillStyle(platform::kSolidFill, 1);
-    gfx.Bar(0, 0, kHercWidth - 1, kHercHeight - 1);
+    LightHerculesScreen(ctx);
   } else if (UsesHiddenPage(ctx.display.graphDriver)) {
     gfx.SetVisualPage(0);
     gfx.SetActivePage(1);
@@ -82,8 +70,8 @@ std::string HourText(int hour) {
 
 void DrawTitle(ui::ProgramContext& ctx) {
   ctx.pc.Gfx().SetColor(ctx.display.chartColor2);
-  WriteAt(ctx, 8, 1, "Kraftwerksleistung um ");
-  Write(ctx, HourText(ctx.day.hour));
+  WriteAtCell(ctx, 8, 1, "Kraftwerksleistung um ");
+  WriteChartText(ctx, HourText(ctx.day.hour));
   ctx.pc.Console().Write('\a');
 }
 
@@ -101,19 +89,19 @@ void DrawLabels(ui::ProgramContext& ctx) {
       {2, 4, "1200"},  {2, 7, "1000"},  {2, 10, " 800"}, {2, 13, " 600"},
       {2, 16, " 400"}, {2, 19, " 200"}, {2, 2, " MW "},
   };
-  for (const CellText& label : kLabels) WriteAt(ctx, label.column, label.row, label.text);
+  for (const CellText& label : kLabels) WriteAtCell(ctx, label.column, label.row, label.text);
 }
 
 void DrawStartUpTimes(ui::ProgramContext& ctx) {
   const core::DayState& day = ctx.day;
-  WriteAt(ctx, 1, 24, "Anlaufzeit");
-  WriteAt(ctx, 12, 24, "0");
+  WriteAtCell(ctx, 1, 24, "Anlaufzeit");
+  WriteAtCell(ctx, 12, 24, "0");
   for (int p = core::kGT; p <= core::kKE; ++p) {
     const bool outOfService = day.outOfService[day.hour][p];
-    WriteAt(ctx, 3 * p + 8, 24,
-            outOfService ? std::string(" ??") : "  " + std::to_string(day.startUpLeft[p]));
+    WriteAtCell(ctx, 3 * p + 8, 24,
+                outOfService ? std::string(" ??") : "  " + std::to_string(day.startUpLeft[p]));
   }
-  WriteAt(ctx, 37, 24, "0");
+  WriteAtCell(ctx, 37, 24, "0");
 }
 
 void DrawPlantCodes(ui::ProgramContext& ctx) {
@@ -122,7 +110,7 @@ void DrawPlantCodes(ui::ProgramContext& ctx) {
       {18, 23, "GA"}, {21, 23, "OE"}, {24, 23, "K1"}, {27, 23, "K2"},
       {30, 23, "K3"}, {33, 23, "KE"}, {36, 23, "LW"},
   };
-  for (const CellText& code : kCodes) WriteAt(ctx, code.column, code.row, code.text);
+  for (const CellText& code : kCodes) WriteAtCell(ctx, code.column, code.row, code.text);
 }
 
 void DrawBoxes(ui::ProgramContext& ctx) {
@@ -152,8 +140,9 @@ void DrawPlantBars(ui::ProgramContext& ctx) {
   for (int p = core::kGT; p <= core::kLW; ++p) {
     ctx.pc.Gfx().SetFillPattern(GeneratingPattern(day, p), ctx.display.chartColor1);
     const double b = day.output[day.hour][p];
-    if (b > kLeastBarMw)
+    if (b > kLeastBarMw) {
       ChartBar(ctx, 24 * p + 17, kBarY, 24 * p + 35, Nearest(kBarY - b * kUnitsPerMw));
+    }
   }
 }
 
@@ -180,7 +169,7 @@ void ShowPlantOutputChart(ui::ProgramContext& ctx) {
   DrawStartUpTimes(ctx);
   DrawPlantCodes(ctx);
   gfx.SetColor(ctx.display.chartColor3);
-  WriteAt(ctx, 34, 25, "(M)enu");
+  WriteAtCell(ctx, 34, 25, "(M)enu");
   DrawBoxes(ctx);
   DrawPumpedStorageBar(ctx);
   DrawPlantBars(ctx);

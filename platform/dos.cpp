@@ -136,7 +136,9 @@ std::int64_t EmulatedDos::DiskFree() {
 
 int EmulatedDos::FindFirst(std::string_view mask, std::uint8_t, SearchRec& rec) {
   rec.cursor.reset();
-  if (mask.find_first_of("/\\:") != std::string_view::npos || !MatchesMask(mask, "A")) {
+  // A mask with a directory or drive in it, or one that is not a DOS mask at all.
+  const bool validMask = MatchesMask(mask, "A").has_value();
+  if (mask.find_first_of("/\\:") != std::string_view::npos || !validMask) {
     return dos_error::kPathNotFound;
   }
   fs::path directory;

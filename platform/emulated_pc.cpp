@@ -20,7 +20,13 @@ DosConfig DosPart(PcConfig& config) {
 EmulatedPc::EmulatedPc(PcConfig config, FrontEnd& frontEnd)
     : printer_(ChooseSink(config)),
       speaker_(*this, frontEnd),
-      console_(config.adapter, [this] { speaker_.Bell(); }),
+      // A text mode set while graphics is shown switches the display back to text, as on the
+      // PC; the graphics library stays installed, and its next mode switch shows graphics again.
+      console_(
+          config.adapter, [this] { speaker_.Bell(); },
+          [this] {
+            if (graphics_.InGraphicsMode()) graphics_.RestoreCrtMode();
+          }),
       keyboard_(*this, frontEnd),
       clock_(*this, frontEnd),
       random_(config.seed),

@@ -3,7 +3,6 @@
 namespace platform {
 
 bool EmulatedKeyboard::KeyPressed() {
-  if (!Empty()) return true;
   frontEnd_.PollKeys(machine_);
   return !Empty();
 }

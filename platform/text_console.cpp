@@ -30,16 +30,23 @@ std::string FormatReal(double value, int decimals) {
 
 }  // namespace
 
-EmulatedTextConsole::EmulatedTextConsole(Adapter adapter, std::function<void()> bell)
+EmulatedTextConsole::EmulatedTextConsole(Adapter adapter, std::function<void()> bell,
+                                         std::function<void()> leavingGraphics)
     : monochrome_(AdapterIsMonochrome(adapter)),
       bell_(std::move(bell)),
+      leavingGraphics_(std::move(leavingGraphics)),
       cursorStart_(monochrome_ ? 11 : 6),
       cursorEnd_(monochrome_ ? 12 : 7) {
-  TextMode(3);
+  SetMode(3);
 }
 
 void EmulatedTextConsole::TextMode(int mode) {
   if (mode < 0 || mode > 3) return;
+  leavingGraphics_();
+  SetMode(mode);
+}
+
+void EmulatedTextConsole::SetMode(int mode) {
   mode_ = mode;
   // The monochrome adapters have no 40-column mode.
   columns_ = (mode <= 1 && !monochrome_) ? 40 : kTextColumns;

@@ -16,8 +16,10 @@ namespace platform {
 
 class EmulatedTextConsole final : public TextConsole {
  public:
-  // bell is called for every character 7 written.
-  EmulatedTextConsole(Adapter adapter, std::function<void()> bell);
+  // bell is called for every character 7 written, leavingGraphics before a text mode is set
+  // (which on the PC switches the display back from graphics).
+  EmulatedTextConsole(
+      Adapter adapter, std::function<void()> bell, std::function<void()> leavingGraphics = [] {});
 
   void TextMode(int mode) override;
   int CurrentMode() const override { return mode_; }
@@ -52,6 +54,7 @@ class EmulatedTextConsole final : public TextConsole {
   TextScreenView View() const;
 
  private:
+  void SetMode(int mode);
   std::size_t CellOffset(int column, int row) const;
   void PutCell(int column, int row, std::uint8_t ch);
   void FillRow(int row, int fromColumn, int toColumn);
@@ -61,6 +64,7 @@ class EmulatedTextConsole final : public TextConsole {
 
   bool monochrome_;
   std::function<void()> bell_;
+  std::function<void()> leavingGraphics_;
   std::array<std::uint8_t, kVideoBytes> memory_{};
   int mode_ = 3;
   int columns_ = kTextColumns;

@@ -9,7 +9,8 @@
 //   <Ahead>          the next key is typed ahead: pushed together with the key before it,
 //                    while the program is still busy with that one
 //   <Ahead=N>        the next key is typed while the program is busy, at the N-th time it
-//                    finds the keyboard empty after the key before it (or at its next wait)
+//                    asks whether a key is waiting after the key before it was typed (or at
+//                    its next wait for a key, if that comes first)
 // Names in angle brackets are matched without regard to case.
 #pragma once
 
@@ -26,8 +27,8 @@ struct ScriptedKey {
   enum class Kind { kKey, kPrintScreen };
   Kind kind = Kind::kKey;
   KeyPress key;
-  // Typed ahead after this many polls of an empty keyboard (0: with the key before it);
-  // nullopt: typed when the program waits for a key.
+  // Typed ahead: at the given count of keyboard polls after the key before it was typed
+  // (0: together with that key); nullopt: typed when the program waits for a key.
   std::optional<int> aheadPolls;
   bool operator==(const ScriptedKey&) const = default;
 };

@@ -89,9 +89,16 @@ void PrinterStreamParser::Finish(std::vector<PrinterCommand>& out) {
   if (state_ == State::kPlain) return;
   if (state_ == State::kSkipToLineEnd) {
     pending_.what += " und " + std::to_string(dataBytes_) + " Bytes danach";
+  } else if (state_ == State::kColumnData) {
+    // A count larger than the data that came, as from a graphics code that takes other
+    // parameters: the printer still waits for the rest.
+    pending_.kind = Kind::kUnread;
+    pending_.what = "ESC " + Decimal(code_) + " mit " + std::to_string(dataBytes_) +
+                    " Bytes Grafikdaten, nur " + std::to_string(pending_.columns.size()) +
+                    " erhalten";
+    pending_.columns.clear();
   } else {
     pending_.kind = Kind::kUnread;
-    pending_.columns.clear();
     pending_.what = "ESC " + Decimal(code_) + " unvollständig";
   }
   Done(out);

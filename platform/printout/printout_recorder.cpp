@@ -1,6 +1,8 @@
 #include "platform/printout/printout_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/printout/printout_page.h"
 
@@ -15,6 +17,26 @@ std::filesystem::path NumberedPath(const std::filesystem::path& base, int number
   std::filesystem::path file = base;
   file += suffix;
   return file;
+}
+
+// The raw output is appended to from run to run, and so the pictures go on from the highest
+// number already there.
+int HighestNumber(const std::filesystem::path& base) {
+  const std::string prefix = base.filename().string() + "-";
+  std::error_code error;
+  std::filesystem::directory_iterator entries(base.parent_path(), error);
+  int highest = 0;
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::path& file = entries->path();
+    const std::string name = file.stem().string();
+    if (file.extension() != ".png" && file.extension() != ".pdf") continue;
+    if (name.size() != prefix.size() + 4 || !name.starts_with(prefix)) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+      continue;
+    highest = std::max(highest, std::stoi(digits));
+  }
+  return highest;
 }
 
 }  // namespace
@@ -44,12 +66,16 @@ bool PrintoutRecorder::EndsPrintout() const {
 }
 
 void PrintoutRecorder::ClosePrintout() {
+  // The notes count bytes from the start of the printout.
+  const std::size_t start = commands_.front().offset;
+  for (PrinterCommand& command : commands_) command.offset -= start;
   const PrintoutPage page = LayOutPrintout(commands_);
   commands_.clear();
-  ++printouts_;
-  std::filesystem::path png = NumberedPath(base_, printouts_, "png");
+  if (!number_) number_ = HighestNumber(base_);
+  ++*number_;
+  std::filesystem::path png = NumberedPath(base_, *number_, "png");
   Keep(WritePrintoutPng(page, png), png);
-  std::filesystem::path pdf = NumberedPath(base_, printouts_, "pdf");
+  std::filesystem::path pdf = NumberedPath(base_, *number_, "pdf");
   Keep(WritePrintoutPdf(page, pdf), pdf);
 }
 

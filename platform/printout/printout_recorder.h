@@ -1,9 +1,11 @@
 // Cuts the printer's byte stream into printouts and leaves a picture of each next to the raw
-// output: BASE-0001.png and BASE-0001.pdf, BASE-0002..., numbered in the order printed.
+// output: BASE-0001.png and BASE-0001.pdf, BASE-0002..., numbered in the order printed and
+// after the pictures of earlier runs.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,7 +40,7 @@ class PrintoutRecorder {
   std::filesystem::path base_;
   PrinterStreamParser parser_;
   std::vector<PrinterCommand> commands_;
-  int printouts_ = 0;
+  std::optional<int> number_;  // of the last printout; found at the first
   int failed_ = 0;
   std::vector<std::filesystem::path> pictures_;
 };

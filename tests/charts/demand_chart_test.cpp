@@ -249,8 +249,25 @@ TEST(DemandChart, WholeDayReachesHour24) {
   EXPECT_EQ(pic.Count(601, 100, 639, 296, 3), 0) << "nothing beyond hour 24";
 }
 
+// A loaded day may hold any real of the file's range (up to 1.7e38): values far off the chart
+// are cut off at the screen's edges.
+TEST(DemandChart, ValuesFarOffTheChartAreCutAtTheEdges) {
+  ChartBench bench(kVga);
+  core::DayState& day = bench.ctx.day;
+  day.hour = 3;
+  day.demand = {1000, 1.7e38, 1000, 1000};
+  day.totalOutput = {1000, -1.7e38, 1000, 1.7e38};
+  bench.frontEnd.Type(kKeyM);
+  charts::ShowDemandChart(bench.ctx, ' ');
+  const Picture& pic = bench.frontEnd.AtKeyWaits().at(0);
+  EXPECT_GT(pic.Count(120, 0, 140, 0, 1), 0) << "the demand line leaves at the top";
+  EXPECT_EQ(pic.At(128, 349), 3) << "a total far below 0 reaches the bottom edge";
+  EXPECT_EQ(pic.At(180, 0), 3) << "a total far above the axis reaches the top edge";
+}
+
 TEST(DemandChart, TypicalCurveReturnsAtOnceInGraphicsMode) {
-  for (const Screen& s : kScreens) {
+  const Screen mcga{"MCGA", platform::Adapter::kMcga, 2, 2, 320, 200};
+  for (const Screen& s : {kVga, kCga, kHercules, mcga}) {
     SCOPED_TRACE(s.name);
     ChartBench bench(s);
     SetKnownDay(bench.ctx.day);

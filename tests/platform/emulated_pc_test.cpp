@@ -73,5 +73,23 @@ TEST(EmulatedPcTest, LeavingGraphicsRestoresTheTextMode) {
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "0002.txt"));
 }
 
+// The main screen sets its text mode over the introduction's chart without leaving graphics
+// first: the display shows text, and the next mode switch of the graphics shows graphics.
+TEST(EmulatedPcTest, ATextModeOverGraphicsShowsTextUntilGraphicsIsSetAgain) {
+  HeadlessFrontEnd frontEnd(std::vector<ScriptedKey>{});
+  EmulatedPc pc(PcConfig{}, frontEnd);
+  int driver = graphics_driver::kDetect;
+  int mode = 0;
+  pc.Gfx().InitGraph(driver, mode, "");
+  ASSERT_EQ(pc.Display(), DisplayKind::kGraphics);
+  pc.Console().TextMode(1);
+  pc.Console().Write("Hauptschirm");
+  EXPECT_EQ(pc.Display(), DisplayKind::kText);
+  EXPECT_EQ(ReadVisibleText(pc).lines[0].substr(0, 11), "Hauptschirm");
+  pc.Gfx().SetGraphMode(mode);
+  EXPECT_EQ(pc.Display(), DisplayKind::kGraphics);
+  EXPECT_EQ(pc.Gfx().GraphResult(), graphics_error::kOk);
+}
+
 }  // namespace
 }  // namespace platform

@@ -48,6 +48,10 @@ inline void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+inline void WriteText(const std::filesystem::path& file, std::string_view text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
 inline Bytes ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -102,8 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
             {27, '*', 9, 1, 0, 1, 13},
             {{Kind::kUnread, 0, {}, {}, "ESC * 9 und 3 Bytes danach"}, {Kind::kCarriageReturn}}},
         StreamCase{"StreamEndsInsideACommand",
-                   {27, 'L', 5, 0, 1, 2},
-                   {{Kind::kUnread, 0, {}, {}, "ESC 76 unvollständig"}}},
+                   {27, 'A'},
+                   {{Kind::kUnread, 0, {}, {}, "ESC 65 unvollständig"}}},
+        StreamCase{"StreamEndsInsideTheGraphicsData",
+                   {27, '*', 33, 5, 0, 1, 2},
+                   {{Kind::kUnread, 0, {}, {}, "ESC 42 mit 15 Bytes Grafikdaten, nur 2 erhalten"}}},
         StreamCase{"TextAndControlCodes",
                    {'A', 12, 7},
                    {{Kind::kText}, {Kind::kUnread, 0, {}, {}, "Steuerzeichen 12"}, {Kind::kBell}}}),
@@ -187,6 +190,18 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
   EXPECT_FALSE(BlackAt(png, edge, top + 28));
   EXPECT_FALSE(BlackAt(png, edge, top - 2));
   cairo_surface_destroy(png);
+}
+
+// The raw file is appended to from run to run; so are the pictures.
+TEST(PrintoutRecorderTest, NumbersOnFromTheLastPictureOfEarlierRuns) {
+  printer_test::TempDir dir;
+  printer_test::WriteFile(dir.path() / "LPT1-0007.pdf", {});
+  printer_test::WriteFile(dir.path() / "LPT1-0123.txt", {});
+  printer_test::WriteFile(dir.path() / "LPT1-x9999.png", {});
+  platform::printout::PrintoutRecorder recorder(dir.path() / "LPT1");
+  recorder.Take(Bytes{27, 64, 7});
+  EXPECT_EQ(recorder.Pictures(), (std::vector<std::filesystem::path>{
+                                     dir.path() / "LPT1-0008.png", dir.path() / "LPT1-0008.pdf"}));
 }
 
 TEST(PrinterStatusListTest, ReadsNamesAndHexValues) {

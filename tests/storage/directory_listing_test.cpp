@@ -79,6 +79,7 @@ struct FailureCase {
   bool driveReady;
   int status;
   const char* message;
+  friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << "status " << c.status; }
 };
 
 class ListingFailure : public testing::TestWithParam<FailureCase> {};
@@ -119,6 +120,9 @@ struct Layout {
   std::uint8_t rightEdge;
   std::uint8_t cellWidth;
   std::uint8_t columns;
+  friend void PrintTo(const Layout& l, std::ostream* out) {
+    *out << int{l.rightEdge} << "/" << int{l.cellWidth} << "/" << int{l.columns};
+  }
 };
 
 class WrongLayout : public testing::TestWithParam<Layout> {};

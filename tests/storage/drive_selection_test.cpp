@@ -36,6 +36,7 @@ struct ChoiceCase {
   const char* blinkingAtEachKey;
   platform::DriveNumber chosen;
   platform::DriveNumber currentAfter;
+  friend void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.keys; }
 };
 
 class ChooseDriveQuestion : public testing::TestWithParam<ChoiceCase> {};

@@ -12,6 +12,7 @@ struct TypingCase {
   const char* name;
   const char* field;  // the seven columns of the field afterwards
   int bells;
+  friend void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.keys; }
 };
 
 class ReadFileNameTyping : public testing::TestWithParam<TypingCase> {};
@@ -58,6 +59,7 @@ TEST(ReadFileName, ShowsTheCursorWhereTheNextLetterGoes) {
 struct DeviceCase {
   const char* name;
   const char* guarded;
+  friend void PrintTo(const DeviceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class GuardDeviceNameCases : public testing::TestWithParam<DeviceCase> {};

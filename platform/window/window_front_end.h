@@ -1,0 +1,15 @@
+// The front end that shows the emulated PC in a window of its own, with the speaker's sound.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/front_end.h"
+
+namespace platform {
+
+// A front end in a new window, or nullptr with the reason in error (no display, no video
+// driver).
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error);
+
+}  // namespace platform

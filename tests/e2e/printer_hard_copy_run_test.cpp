@@ -1,0 +1,155 @@
+// The hard copy as the player makes it: the simulator in the headless front end, the demand
+// chart, Alt-H; the raw stream in LPT1.PRN and the picture of the printout next to it.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "platform/launcher/launcher.h"
+#include "tests/printer/printer_test_pc.h"
+#include "ui/day_cycle.h"
+#include "ui/program_context.h"
+
+namespace {
+
+using printer_test::Bytes;
+
+// Monitor question, introduction, twelve hours, the demand chart, Alt-H, back to the menu.
+constexpr char kPrintChart[] = "f m w w w w w w w w w w w w g <Alt-H> m\n";
+
+struct SimulatorRun {
+  explicit SimulatorRun(const std::string& keys, std::vector<std::string> options = {}) {
+    printer_test::WriteText(dir.path() / "keys.txt", keys);
+    printer_test::WriteFile(dir.path() / "drucker.kfg", {9, 64, 51, 24, 76, 255});
+    std::vector<std::string> args{"simulator",
+                                  "--frontend=headless",
+                                  "--seed=7",
+                                  "--keys=" + (dir.path() / "keys.txt").string(),
+                                  "--drive-c=" + dir.path().string(),
+                                  "--screens=" + (dir.path() / "screens").string(),
+                                  "--speaker-log=" + (dir.path() / "speaker.log").string(),
+                                  "--printer=" + (dir.path() / "LPT1.PRN").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    exitCode = platform::RunProgram(static_cast<int>(argv.size()), argv.data(), "simulator",
+                                    [](platform::Pc& pc) {
+                                      ui::ProgramContext context(pc);
+                                      ui::RunDay(context);
+                                    });
+  }
+
+  Bytes Printed() const { return printer_test::ReadFile(dir.path() / "LPT1.PRN"); }
+  // Alarm chords in the speaker log: each starts with 262 Hz.
+  int AlarmChords() const {
+    const Bytes log = printer_test::ReadFile(dir.path() / "speaker.log");
+    const std::string text(log.begin(), log.end());
+    int chords = 0;
+    for (std::size_t at = text.find(" 262\n"); at != std::string::npos;
+         at = text.find(" 262\n", at + 1)) {
+      ++chords;
+    }
+    return chords;
+  }
+
+  printer_test::TempDir dir;
+  int exitCode = -1;
+};
+
+struct Png {
+  explicit Png(const std::filesystem::path& file)
+      : surface(cairo_image_surface_create_from_png(file.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+  bool Ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+  int Width() const { return cairo_image_surface_get_width(surface); }
+  int Height() const { return cairo_image_surface_get_height(surface); }
+  std::uint32_t At(int x, int y) const {
+    std::uint32_t pixel;
+    std::memcpy(
+        &pixel,
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4,
+        4);
+    return pixel & 0xFFFFFF;
+  }
+  cairo_surface_t* surface;
+};
+
+// The screen's background: its most common colour.
+std::uint32_t Background(const Png& screen) {
+  std::map<std::uint32_t, int> counts;
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) ++counts[screen.At(x, y)];
+  }
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+TEST(PrinterHardCopyRunTest, AltHOnTheDemandChartPrintsTheChart) {
+  SimulatorRun run(kPrintChart);
+  ASSERT_EQ(run.exitCode, 0);
+
+  // 640 x 350: the empty line and set-up, 44 bands of ESC 76 127 2, 639 columns, CR LF, closing.
+  const Bytes printed = run.Printed();
+  ASSERT_EQ(printed.size(), 7u + 44 * (4 + 639 + 2) + 3);
+  EXPECT_EQ(Bytes(printed.begin(), printed.begin() + 7), (Bytes{13, 10, 27, 64, 27, 51, 24}));
+  for (std::size_t band = 0; band < 44; ++band) {
+    const auto start = printed.begin() + 7 + static_cast<std::ptrdiff_t>(band * 645);
+    EXPECT_EQ(Bytes(start, start + 4), (Bytes{27, 76, 127, 2})) << band;
+    EXPECT_EQ(Bytes(start + 643, start + 645), (Bytes{13, 10})) << band;
+  }
+  EXPECT_EQ(Bytes(printed.end() - 3, printed.end()), (Bytes{27, 64, 7}));
+  EXPECT_EQ(run.AlarmChords(), 0);
+
+  // The picture shows the chart as the screen showed it: every pixel but column 0 and row 349
+  // is a dot of 1/120 by 1/72 inch, from 1/4 inch off the paper's edges and one empty line
+  // (1/6 inch) down; the picture has 240 pixels per inch.
+  std::filesystem::path lastScreen;
+  for (const auto& entry : std::filesystem::directory_iterator(run.dir.path() / "screens")) {
+    if (entry.path().extension() == ".png") lastScreen = std::max(lastScreen, entry.path());
+  }
+  const Png screen(lastScreen);
+  const Png picture(run.dir.path() / "LPT1-0001.png");
+  ASSERT_TRUE(screen.Ok());
+  ASSERT_TRUE(picture.Ok());
+  ASSERT_EQ(screen.Width(), 640);
+  const std::uint32_t background = Background(screen);
+  int dots = 0;
+  int wrong = 0;
+  for (int y = 0; y < 349; ++y) {
+    for (int x = 1; x < 640; ++x) {
+      const bool dot = screen.At(x, y) != background;
+      const bool black = picture.At(60 + 2 * (x - 1), (915 + 30 * y) / 9) == 0;
+      dots += dot;
+      wrong += dot != black;
+    }
+  }
+  EXPECT_GT(dots, 5000);  // axes, ticks, labels, the demand line and the hatching
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(std::filesystem::exists(run.dir.path() / "LPT1-0001.pdf"));
+}
+
+// The status port answers off line twice, then ready: one alarm chord, then the print.
+TEST(PrinterHardCopyRunTest, PrinterOffLineAtFirstSoundsTheAlarmOnce) {
+  SimulatorRun run(kPrintChart, {"--printer-status=offline,offline"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.AlarmChords(), 1);
+  EXPECT_EQ(run.Printed().size(), 7u + 44 * (4 + 639 + 2) + 3);
+}
+
+// A printer that cannot be written reads off line; the player gives up with "q" during the
+// wait, the printer device refuses the empty line, and nothing is printed.
+TEST(PrinterHardCopyRunTest, GivingUpOnAnOffLinePrinterPrintsNothing) {
+  SimulatorRun run(
+      "f m g <Alt-H> <Ahead=2> q m\n",
+      {"--printer=" +
+       (std::filesystem::temp_directory_path() / "kv-no-such-dir" / "LPT1.PRN").string()});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.AlarmChords(), 2);
+  EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "LPT1.PRN"));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The simulator in a real terminal: tmux runs it in a 100 x 30 window, types a short session
+# (monitor answer, title, introduction, plant selection, a plan, a chart with its hard copy,
+# Ctrl-C) and reads the screen back; afterwards the terminal must be as it was before.
+# Usage: tmux_session_test.sh SIMULATOR
+set -euo pipefail
+
+simulator="$(realpath "$1")"
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed"
+  exit 77
+fi
+
+work="$(mktemp -d)"
+socket="kv-terminal-$$"
+tmx() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat >"$work/tmux.conf" <<'EOF'
+set -g escape-time 0
+set -g default-terminal tmux-256color
+set -g status off
+EOF
+
+# The pane runs the simulator between two readings of the terminal mode, then waits.
+cat >"$work/session.sh" <<EOF
+cd "$work"
+stty -g >stty.before
+"$simulator" --frontend=terminal --seed=1 --drive-c="$work"
+echo "EXIT=\$?"
+stty -g >stty.after
+exec sleep 600
+EOF
+
+export LC_ALL=C.UTF-8
+tmx new-session -d -x 100 -y 30 -s kv "sh $work/session.sh"
+
+screen() { tmx capture-pane -p -t kv; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  screen
+  exit 1
+}
+# Waits until the screen shows the text (a fixed string), for up to 20 s.
+wait_for() {
+  for _ in $(seq 200); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "the screen never showed: $1"
+}
+keys() { tmx send-keys -t kv "$@"; }
+
+wait_for "Was für ein Monitor ist angeschlossen?"
+keys F
+wait_for "K A L V A N O R"
+wait_for "▀"  # after 4 s the introduction's chart in half blocks
+keys M
+wait_for "Derzeitige Gesamt-Leistung"
+keys Right Right Left  # PS, then GA, then back to GT
+wait_for "Gasturbinenkraftwerk:  6x50 MW,"
+keys V 3 0 0 Enter
+wait_for "Geplante Auslastung : 300   MW"
+keys F4  # acts as ">": GA
+wait_for "nutzt Erdgas, 35 GE pro kWh"
+keys G
+wait_for "▀"
+keys Escape h  # Alt-H: the hard copy
+sleep 1
+keys M
+wait_for "Gaskraftwerk:"
+
+# The main screen of hour 0 with GA selected: 40 columns from column 31, 25 rows from row 3.
+expected="$work/expected.txt"
+cat >"$expected" <<'EOF'
+
+                                 0 Uhr
+Derzeitige Gesamt-Leistung  : 1140  MW
+Derzeitige Gesamt-Abnahme   : 1140  MW
+ ┌────────────────────────────┐
+   PS GT GA OE K1 K2 K3 KE LW
+ └────────────────────────────┘
+  Maximale Leistung   : 300   MW
+  Auslastung          :   0   MW
+  Geplante Auslastung :   0   MW
+  Anlaufzeit          :   2   Stunden
+
+I Gaskraftwerk:                        I
+N nutzt Erdgas, 35 GE pro kWh          N
+F                                      F
+O                                      O
+
+ AUTO:      0-  0 MW   aktuell:   0 MW
+
+    Wechsel des Kraftwerks mit: < - >
+    verändern: Zahl eingeben + [ENTER]
+    weiter in die nächste Stunde
+    Grafik       Kraftwerksübersicht
+    speichern    laden
+
+EOF
+screen >"$work/pane.txt"
+sed -n '3,27p' "$work/pane.txt" | cut -c31-70 | sed 's/ *$//' >"$work/shown.txt"
+if ! diff -u "$expected" "$work/shown.txt"; then fail "the main screen differs"; fi
+# Nothing is drawn outside the 40 x 25 screen.
+outside="$( (sed -n '1,2p;28,30p' "$work/pane.txt"; sed -n '3,27p' "$work/pane.txt" | cut -c1-30) |
+  tr -d ' \n')"
+[ -z "$outside" ] || fail "text outside the screen: $outside"
+[ -s "$work/LPT1.PRN" ] || fail "Alt-H printed nothing"
+
+keys C-c
+wait_for "EXIT=0"
+for _ in $(seq 50); do [ -s "$work/stty.after" ] && break; sleep 0.1; done
+[ "$(tmx display-message -p -t kv '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+[ "$(tmx display-message -p -t kv '#{cursor_flag}')" = 1 ] || fail "the cursor is still hidden"
+cmp -s "$work/stty.before" "$work/stty.after" ||
+  fail "terminal mode changed: $(cat "$work/stty.before") -> $(cat "$work/stty.after")"
+echo "PASS"
