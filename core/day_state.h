@@ -102,12 +102,16 @@ struct DayState {
 
 using DayImage = std::array<std::uint8_t, kDayStateBytes>;
 
-// The 7111-byte file image of the record.
+// The 7111-byte file image of the record. Reserved bytes, element 0 of the plant-indexed
+// arrays and the bytes behind a string's length are written as 0; reals are rounded to the
+// 6-byte form (core/real_image.h).
 DayImage EncodeDayState(const DayState& day);
 
-// Replaces every field of day with the image's contents at once. An image whose hour,
-// selectedPlant, autoPlant, autoPlantUsed, selectStep or string lengths lie outside their
-// ranges is refused: the result is false and day is left untouched.
+// Replaces every field of day with the image's contents at once; element 0 of the
+// plant-indexed arrays, which belongs to no plant, is set to 0. An image of another length,
+// or whose hour (0..24), selectedPlant (1..9), autoPlant (0, 1, 3..7), autoPlantUsed (0..9),
+// selectStep (-1..1) or string lengths lie outside their ranges, is refused: the result is
+// false and day is left untouched.
 bool DecodeDayState(std::span<const std::uint8_t> image, DayState& day);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "charts/demand_chart.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -190,27 +191,32 @@ int Occurrences(const std::vector<std::uint8_t>& bytes, const std::vector<std::u
   return count;
 }
 
+// A drive directory of its own, removed at the end.
+struct TempDrive {
+  TempDrive()
+      : dir(std::filesystem::temp_directory_path() / ("kv_charts_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+  }
+  ~TempDrive() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
 TEST(DemandChart, EachAltHPrintsTheUnchangedChart) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kv_charts_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "DRUCKER.KFG", std::ios::binary) << "\x09\x40\x33\x18\x4C\xFF";
+  TempDrive drive;
+  std::ofstream(drive.dir / "DRUCKER.KFG", std::ios::binary) << "\x09\x40\x33\x18\x4C\xFF";
   auto printer = std::make_shared<RecordingPrinter>();
   platform::PcConfig config;
-  config.drives[2] = dir;
+  config.drives[2] = drive.dir;
   config.startDrive = 2;
   config.printer = printer;
-  {
-    ChartBench bench(kVga, config);
-    SetKnownDay(bench.ctx.day);
-    for (platform::KeyPress key : {kAltH, kAltH, kKeyM}) bench.frontEnd.Type(key);
-    charts::ShowDemandChart(bench.ctx, ' ');
-    const auto& waits = bench.frontEnd.AtKeyWaits();
-    ASSERT_EQ(waits.size(), 3u);
-    EXPECT_TRUE(waits[2] == waits[0]) << "printing leaves the chart as it is";
-  }
+  ChartBench bench(kVga, config);
+  SetKnownDay(bench.ctx.day);
+  for (platform::KeyPress key : {kAltH, kAltH, kKeyM}) bench.frontEnd.Type(key);
+  charts::ShowDemandChart(bench.ctx, ' ');
+  const auto& waits = bench.frontEnd.AtKeyWaits();
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_TRUE(waits[2] == waits[0]) << "printing leaves the chart as it is";
   EXPECT_EQ(Occurrences(printer->sent, {27, 64, 7}), 2) << "two closing sequences";
-  std::filesystem::remove_all(dir);
 }
 
 TEST(DemandChart, HourZeroStillPausesAndCompletes) {

@@ -105,12 +105,22 @@ O                                      O
 
 EOF
 screen >"$work/pane.txt"
-sed -n '3,27p' "$work/pane.txt" | cut -c31-70 | sed 's/ *$//' >"$work/shown.txt"
+# Columns by character, not by byte (bash counts characters in a UTF-8 locale).
+outside=""
+: >"$work/shown.txt"
+row=0
+while IFS= read -r line; do
+  row=$((row + 1))
+  if [ "$row" -ge 3 ] && [ "$row" -le 27 ]; then
+    shown="${line:30:40}"
+    printf '%s\n' "${shown%"${shown##*[! ]}"}" >>"$work/shown.txt"
+    outside+="${line:0:30}${line:70}"
+  else
+    outside+="$line"
+  fi
+done <"$work/pane.txt"
 if ! diff -u "$expected" "$work/shown.txt"; then fail "the main screen differs"; fi
-# Nothing is drawn outside the 40 x 25 screen.
-outside="$( (sed -n '1,2p;28,30p' "$work/pane.txt"; sed -n '3,27p' "$work/pane.txt" | cut -c1-30) |
-  tr -d ' \n')"
-[ -z "$outside" ] || fail "text outside the screen: $outside"
+[ -z "${outside// /}" ] || fail "text outside the 40 x 25 screen: $outside"
 [ -s "$work/LPT1.PRN" ] || fail "Alt-H printed nothing"
 
 keys C-c
