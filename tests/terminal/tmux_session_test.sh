@@ -26,6 +26,9 @@ set -g default-terminal tmux-256color
 set -g status off
 EOF
 
+# The printer configuration that the set-up program writes by default: 9 needles.
+printf '\011\100\063\030\114\377' >"$work/drucker.kfg"
+
 # The pane runs the simulator between two readings of the terminal mode, then waits.
 cat >"$work/session.sh" <<EOF
 cd "$work"
@@ -71,7 +74,15 @@ wait_for "nutzt Erdgas, 35 GE pro kWh"
 keys G
 wait_for "▀"
 keys Escape h  # Alt-H: the hard copy
-sleep 1
+# The printout is done when the printer file has stopped growing.
+size=-1
+for _ in $(seq 100); do
+  sleep 0.2
+  now="$(stat -c %s "$work/LPT1.PRN" 2>/dev/null || echo 0)"
+  [ "$now" -gt 0 ] && [ "$now" = "$size" ] && break
+  size="$now"
+done
+[ "$size" -gt 0 ] || fail "Alt-H printed nothing"
 keys M
 wait_for "Gaskraftwerk:"
 
@@ -121,7 +132,6 @@ while IFS= read -r line; do
 done <"$work/pane.txt"
 if ! diff -u "$expected" "$work/shown.txt"; then fail "the main screen differs"; fi
 [ -z "${outside// /}" ] || fail "text outside the 40 x 25 screen: $outside"
-[ -s "$work/LPT1.PRN" ] || fail "Alt-H printed nothing"
 
 keys C-c
 wait_for "EXIT=0"
