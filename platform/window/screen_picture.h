@@ -1,0 +1,70 @@
+// The picture a PC monitor shows of the emulated screen, as RGB pixels: the text screen in the
+// VGA's 8 x 16 font with the 16 text colours, blinking cells and the cursor, or the visible
+// graphics page in its palette. Drawing is pure; the window only scales the picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/front_end.h"
+
+namespace platform::window {
+
+// The 16 colours of the PC's text modes, 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kTextPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The monochrome monitor: normal and intense text on black.
+inline constexpr std::uint32_t kMonoNormal = 0xAAAAAA;
+inline constexpr std::uint32_t kMonoIntense = 0xFFFFFF;
+
+// Half periods of the VGA's blinking: text 16 frames, the cursor 8 frames at 60 Hz.
+inline constexpr int kTextBlinkHalfMs = 267;
+inline constexpr int kCursorBlinkHalfMs = 133;
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+  bool operator==(const RgbImage&) const = default;
+};
+
+// Which blinking parts of the screen are lit at a moment.
+struct BlinkPhase {
+  bool textShown = true;
+  bool cursorShown = true;
+};
+
+BlinkPhase BlinkPhaseAt(std::int64_t ms);
+// Milliseconds from ms until the next change of either blink phase, at least 1.
+int MsUntilBlinkChange(std::int64_t ms);
+
+// Whether the text screen changes with the blink phase: a blinking cell or a visible cursor.
+bool TextScreenBlinks(const TextScreenView& view);
+
+// The text screen, kGlyphWidth x kGlyphHeight pixels per cell: 640 x 400 for 80 columns,
+// 320 x 400 for 40 (the monitor shows either at 4:3).
+void DrawTextScreen(const TextScreenView& view, BlinkPhase phase, RgbImage& image);
+
+// The graphics page, one image pixel per screen pixel.
+void DrawGraphicsScreen(const GraphicsView& view, RgbImage& image);
+
+struct PictureRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PictureRect&) const = default;
+};
+
+// Where the screen appears in an output of the given size: the largest 4:3 area, centred.
+PictureRect FitScreen(int outputWidth, int outputHeight);
+
+}  // namespace platform::window
