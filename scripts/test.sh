@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs the whole test suite, then a short run of the fuzz target.
+# runs a short run of the fuzz target and the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="$(nproc)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
 cmake --build build/test -j"$jobs"
+# The fuzz run first, so that the test summary is the last thing the command prints.
+bash tests/fuzz/run.sh >build/fuzz-run.log 2>&1 || { cat build/fuzz-run.log; exit 1; }
+tail -n 3 build/fuzz-run.log
 ctest --test-dir build/test --output-on-failure -j"$jobs"
-if [ -f tests/fuzz/run.sh ]; then
-  bash tests/fuzz/run.sh
-fi

@@ -1,0 +1,153 @@
+#include "platform/window/screen_picture.h"
+
+#include <algorithm>
+
+#include "platform/pc.h"
+#include "platform/window/font8x16.h"
+
+namespace platform::window {
+namespace {
+
+constexpr std::uint8_t kBlinkBit = 0x80;
+// The underline of the monochrome adapter, two lines above the bottom of the cell.
+constexpr int kUnderlineRow = kGlyphHeight - 2;
+
+struct CellColors {
+  std::uint32_t foreground = 0;
+  std::uint32_t background = 0;
+  bool underline = false;
+};
+
+// The monochrome adapter knows only normal, intense, underlined, reverse and invisible text.
+CellColors MonochromeColors(std::uint8_t attribute) {
+  const int foreground = attribute & 0x07;
+  const int background = (attribute >> 4) & 0x07;
+  if (foreground == 0 && background == 7) return {0x000000, kMonoNormal, false};
+  if (foreground == 0) return {0x000000, 0x000000, false};
+  return {(attribute & 0x08) != 0 ? kMonoIntense : kMonoNormal, 0x000000, foreground == 1};
+}
+
+CellColors ColorsOf(std::uint8_t attribute, bool monochrome) {
+  if (monochrome) return MonochromeColors(attribute);
+  return {kTextPalette[attribute & 0x0F], kTextPalette[(attribute >> 4) & 0x07], false};
+}
+
+bool IsBlankGlyph(std::uint8_t character) {
+  return character == 0 || character == ' ' || character == 0xFF;
+}
+
+struct CursorLines {
+  int first = 0;
+  int last = -1;  // none when last < first
+};
+
+// The cursor's scan lines in the 16-line cell. A shape that lies within the first 8 lines was
+// set for the CGA's 8-line cell and is doubled; a start below the end hides the cursor.
+CursorLines CursorLinesOf(const TextScreenView& view) {
+  if (!view.cursorVisible || view.cursorStart < 0 || view.cursorStart > view.cursorEnd) return {};
+  if (view.cursorEnd < kGlyphHeight / 2) return {view.cursorStart * 2, view.cursorEnd * 2 + 1};
+  return {view.cursorStart, std::min(view.cursorEnd, kGlyphHeight - 1)};
+}
+
+bool CursorOnScreen(const TextScreenView& view) {
+  return view.cursorColumn >= 0 && view.cursorColumn < view.columns && view.cursorRow >= 0 &&
+         view.cursorRow < kTextRows;
+}
+
+void DrawCell(RgbImage& image, int column, int row, std::uint8_t character, const CellColors& colors,
+              bool glyphShown) {
+  const Glyph8x16& glyph = kFont8x16[character];
+  for (int line = 0; line < kGlyphHeight; ++line) {
+    std::uint8_t bits = glyphShown ? glyph[static_cast<std::size_t>(line)] : 0;
+    if (glyphShown && colors.underline && line == kUnderlineRow) bits = 0xFF;
+    std::uint32_t* out = &image.pixels[static_cast<std::size_t>(row * kGlyphHeight + line) *
+                                           static_cast<std::size_t>(image.width) +
+                                       static_cast<std::size_t>(column * kGlyphWidth)];
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      out[x] = (bits & (0x80 >> x)) != 0 ? colors.foreground : colors.background;
+    }
+  }
+}
+
+void DrawCursor(const TextScreenView& view, RgbImage& image) {
+  const CursorLines lines = CursorLinesOf(view);
+  if (lines.last < lines.first || !CursorOnScreen(view)) return;
+  const std::size_t cell =
+      (static_cast<std::size_t>(view.cursorRow) * static_cast<std::size_t>(view.columns) +
+       static_cast<std::size_t>(view.cursorColumn)) *
+      2;
+  if (cell + 1 >= view.cells.size()) return;
+  const std::uint32_t color = ColorsOf(view.cells[cell + 1], view.monochrome).foreground;
+  for (int line = lines.first; line <= lines.last; ++line) {
+    const std::size_t y = static_cast<std::size_t>(view.cursorRow * kGlyphHeight + line);
+    const auto first = image.pixels.begin() +
+                       static_cast<long>(y * static_cast<std::size_t>(image.width) +
+                                         static_cast<std::size_t>(view.cursorColumn * kGlyphWidth));
+    std::fill(first, first + kGlyphWidth, color);
+  }
+}
+
+void Resize(RgbImage& image, int width, int height) {
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+}
+
+}  // namespace
+
+BlinkPhase BlinkPhaseAt(std::int64_t ms) {
+  return {(ms / kTextBlinkHalfMs) % 2 == 0, (ms / kCursorBlinkHalfMs) % 2 == 0};
+}
+
+int MsUntilBlinkChange(std::int64_t ms) {
+  const auto untilText = kTextBlinkHalfMs - ms % kTextBlinkHalfMs;
+  const auto untilCursor = kCursorBlinkHalfMs - ms % kCursorBlinkHalfMs;
+  return static_cast<int>(std::max<std::int64_t>(1, std::min(untilText, untilCursor)));
+}
+
+bool TextScreenBlinks(const TextScreenView& view) {
+  if (CursorOnScreen(view) && CursorLinesOf(view).last >= CursorLinesOf(view).first) return true;
+  for (std::size_t i = 0; i + 1 < view.cells.size(); i += 2) {
+    if ((view.cells[i + 1] & kBlinkBit) != 0 && !IsBlankGlyph(view.cells[i])) return true;
+  }
+  return false;
+}
+
+void DrawTextScreen(const TextScreenView& view, BlinkPhase phase, RgbImage& image) {
+  Resize(image, view.columns * kGlyphWidth, kTextRows * kGlyphHeight);
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < view.columns; ++column) {
+      const std::size_t cell = (static_cast<std::size_t>(row) * static_cast<std::size_t>(view.columns) +
+                                static_cast<std::size_t>(column)) *
+                               2;
+      if (cell + 1 >= view.cells.size()) return;
+      const std::uint8_t attribute = view.cells[cell + 1];
+      const bool shown = phase.textShown || (attribute & kBlinkBit) == 0;
+      DrawCell(image, column, row, view.cells[cell], ColorsOf(attribute, view.monochrome), shown);
+    }
+  }
+  if (phase.cursorShown) DrawCursor(view, image);
+}
+
+void DrawGraphicsScreen(const GraphicsView& view, RgbImage& image) {
+  Resize(image, view.width, view.height);
+  const std::size_t count = std::min(image.pixels.size(), view.pixels.size());
+  for (std::size_t i = 0; i < count; ++i) image.pixels[i] = view.palette[view.pixels[i] & 0x0F];
+}
+
+PictureRect FitScreen(int outputWidth, int outputHeight) {
+  if (outputWidth <= 0 || outputHeight <= 0) return {};
+  PictureRect rect;
+  if (static_cast<long>(outputWidth) * 3 >= static_cast<long>(outputHeight) * 4) {
+    rect.height = outputHeight;
+    rect.width = outputHeight * 4 / 3;
+  } else {
+    rect.width = outputWidth;
+    rect.height = outputWidth * 3 / 4;
+  }
+  rect.x = (outputWidth - rect.width) / 2;
+  rect.y = (outputHeight - rect.height) / 2;
+  return rect;
+}
+
+}  // namespace platform::window
