@@ -71,7 +71,6 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
     error = "the terminal type is not known: TERM is not set";
     return nullptr;
   }
-  use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     error = std::string("the terminal type \"") + term + "\" is not known";
@@ -94,6 +93,8 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
   scrollok(stdscr, FALSE);
   curs_set(0);
   if (has_colors()) start_color();
+  // The window's own size, even where LINES and COLUMNS are set in the environment.
+  self->Resize();
   Impl& s = *self->impl_;
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   s.lineDrawing = !Capability("acsc").empty();

@@ -13,7 +13,7 @@
 namespace platform::terminal {
 
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
-inline constexpr int kEscDelayMs = 25;
+inline constexpr int kEscDelayMs = 50;
 
 struct KeyDecoderOptions {
   // Characters beyond ASCII arrive as UTF-8; otherwise each byte is one Latin-1 character.

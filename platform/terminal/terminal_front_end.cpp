@@ -26,6 +26,40 @@ using terminal::SignalBridge;
 constexpr std::uint8_t kCtrlC = 3;
 constexpr int kForever = -1;
 
+// The graphics page as last scaled into the window: scaling is by far the most costly part of
+// showing the screen, and pauses while a chart is shown (the printer's busy polls) show the
+// same page many times.
+class ScaledPage {
+ public:
+  const Frame& Of(const GraphicsView& view, int columns, int rows, bool halfBlocks) {
+    const bool same =
+        view.width == width_ && view.height == height_ && columns == columns_ && rows == rows_ &&
+        halfBlocks == halfBlocks_ && view.palette == palette_ &&
+        std::equal(view.pixels.begin(), view.pixels.end(), pixels_.begin(), pixels_.end());
+    if (!same) {
+      frame_ = terminal::ComposeGraphicsFrame(view, columns, rows, halfBlocks);
+      pixels_.assign(view.pixels.begin(), view.pixels.end());
+      palette_ = view.palette;
+      width_ = view.width;
+      height_ = view.height;
+      columns_ = columns;
+      rows_ = rows;
+      halfBlocks_ = halfBlocks;
+    }
+    return frame_;
+  }
+
+ private:
+  std::vector<std::uint8_t> pixels_;
+  std::array<std::uint32_t, 16> palette_{};
+  int width_ = -1;
+  int height_ = -1;
+  int columns_ = -1;
+  int rows_ = -1;
+  bool halfBlocks_ = false;
+  Frame frame_;
+};
+
 class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd(std::unique_ptr<SignalBridge> signals, std::unique_ptr<CursesScreen> screen,
@@ -141,8 +175,7 @@ class TerminalFrontEnd final : public FrontEnd {
       next = tooSmall_
                  ? terminal::ComposeTooSmallFrame(columns, rows, terminal::kMinGraphicsColumns,
                                                   terminal::kMinGraphicsRows, screen_->Utf8())
-                 : terminal::ComposeGraphicsFrame(machine.GraphicsScreen(), columns, rows,
-                                                  screen_->CanShow(U'▀'));
+                 : scaledPage_.Of(machine.GraphicsScreen(), columns, rows, screen_->CanShow(U'▀'));
     } else {
       const TextScreenView view = machine.TextScreen();
       tooSmall_ = !terminal::TextScreenFits(view, columns, rows);
@@ -175,6 +208,7 @@ class TerminalFrontEnd final : public FrontEnd {
   std::string pending_;  // bytes received and not yet decoded
   std::int64_t pendingSinceMs_ = 0;
   Frame shown_;
+  ScaledPage scaledPage_;
   bool blinking_ = false;
   bool tooSmall_ = false;
   bool inputClosed_ = false;

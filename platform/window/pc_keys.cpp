@@ -110,7 +110,8 @@ std::optional<KeyPress> ControlCharacterKey(SDL_Scancode scancode, bool shift, b
 // Alt with a letter gives the letter key's scan code; with a digit 120 (1) to 129 (0); with
 // - and = 130 and 131.
 std::optional<KeyPress> AltKey(SDL_Scancode scancode) {
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return Extended(PcScanCode(scancode));
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    return Extended(PcScanCode(scancode));
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
     return Extended(static_cast<std::uint8_t>(120 + (scancode - SDL_SCANCODE_1)));
   }
@@ -170,52 +171,98 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
     return static_cast<std::uint8_t>(59 + (scancode - SDL_SCANCODE_F1));
   }
   switch (scancode) {
-    case SDL_SCANCODE_ESCAPE: return 1;
-    case SDL_SCANCODE_MINUS: return 12;
-    case SDL_SCANCODE_EQUALS: return 13;
-    case SDL_SCANCODE_BACKSPACE: return 14;
-    case SDL_SCANCODE_TAB: return 15;
-    case SDL_SCANCODE_LEFTBRACKET: return 26;
-    case SDL_SCANCODE_RIGHTBRACKET: return 27;
-    case SDL_SCANCODE_RETURN: return 28;
-    case SDL_SCANCODE_KP_ENTER: return 28;
-    case SDL_SCANCODE_LCTRL: return 29;
-    case SDL_SCANCODE_RCTRL: return 29;
-    case SDL_SCANCODE_SEMICOLON: return 39;
-    case SDL_SCANCODE_APOSTROPHE: return 40;
-    case SDL_SCANCODE_GRAVE: return 41;
-    case SDL_SCANCODE_LSHIFT: return 42;
-    case SDL_SCANCODE_BACKSLASH: return 43;
-    case SDL_SCANCODE_NONUSHASH: return 43;
-    case SDL_SCANCODE_COMMA: return 51;
-    case SDL_SCANCODE_PERIOD: return 52;
-    case SDL_SCANCODE_SLASH: return 53;
-    case SDL_SCANCODE_KP_DIVIDE: return 53;
-    case SDL_SCANCODE_RSHIFT: return 54;
-    case SDL_SCANCODE_KP_MULTIPLY: return 55;
-    case SDL_SCANCODE_LALT: return 56;
-    case SDL_SCANCODE_RALT: return 56;
-    case SDL_SCANCODE_SPACE: return 57;
-    case SDL_SCANCODE_CAPSLOCK: return 58;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 69;
-    case SDL_SCANCODE_SCROLLLOCK: return 70;
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_MINUS: return 74;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_5: return 76;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_PLUS: return 78;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
-    case SDL_SCANCODE_F11: return 87;
-    case SDL_SCANCODE_F12: return 88;
-    default: return 0;
+    case SDL_SCANCODE_ESCAPE:
+      return 1;
+    case SDL_SCANCODE_MINUS:
+      return 12;
+    case SDL_SCANCODE_EQUALS:
+      return 13;
+    case SDL_SCANCODE_BACKSPACE:
+      return 14;
+    case SDL_SCANCODE_TAB:
+      return 15;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return 26;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return 27;
+    case SDL_SCANCODE_RETURN:
+      return 28;
+    case SDL_SCANCODE_KP_ENTER:
+      return 28;
+    case SDL_SCANCODE_LCTRL:
+      return 29;
+    case SDL_SCANCODE_RCTRL:
+      return 29;
+    case SDL_SCANCODE_SEMICOLON:
+      return 39;
+    case SDL_SCANCODE_APOSTROPHE:
+      return 40;
+    case SDL_SCANCODE_GRAVE:
+      return 41;
+    case SDL_SCANCODE_LSHIFT:
+      return 42;
+    case SDL_SCANCODE_BACKSLASH:
+      return 43;
+    case SDL_SCANCODE_NONUSHASH:
+      return 43;
+    case SDL_SCANCODE_COMMA:
+      return 51;
+    case SDL_SCANCODE_PERIOD:
+      return 52;
+    case SDL_SCANCODE_SLASH:
+      return 53;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return 53;
+    case SDL_SCANCODE_RSHIFT:
+      return 54;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return 55;
+    case SDL_SCANCODE_LALT:
+      return 56;
+    case SDL_SCANCODE_RALT:
+      return 56;
+    case SDL_SCANCODE_SPACE:
+      return 57;
+    case SDL_SCANCODE_CAPSLOCK:
+      return 58;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+      return 69;
+    case SDL_SCANCODE_SCROLLLOCK:
+      return 70;
+    case SDL_SCANCODE_KP_7:
+      return 71;
+    case SDL_SCANCODE_KP_8:
+      return 72;
+    case SDL_SCANCODE_KP_9:
+      return 73;
+    case SDL_SCANCODE_KP_MINUS:
+      return 74;
+    case SDL_SCANCODE_KP_4:
+      return 75;
+    case SDL_SCANCODE_KP_5:
+      return 76;
+    case SDL_SCANCODE_KP_6:
+      return 77;
+    case SDL_SCANCODE_KP_PLUS:
+      return 78;
+    case SDL_SCANCODE_KP_1:
+      return 79;
+    case SDL_SCANCODE_KP_2:
+      return 80;
+    case SDL_SCANCODE_KP_3:
+      return 81;
+    case SDL_SCANCODE_KP_0:
+      return 82;
+    case SDL_SCANCODE_KP_PERIOD:
+      return 83;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+      return 86;
+    case SDL_SCANCODE_F11:
+      return 87;
+    case SDL_SCANCODE_F12:
+      return 88;
+    default:
+      return 0;
   }
 }
 

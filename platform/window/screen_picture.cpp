@@ -54,8 +54,8 @@ bool CursorOnScreen(const TextScreenView& view) {
          view.cursorRow < kTextRows;
 }
 
-void DrawCell(RgbImage& image, int column, int row, std::uint8_t character, const CellColors& colors,
-              bool glyphShown) {
+void DrawCell(RgbImage& image, int column, int row, std::uint8_t character,
+              const CellColors& colors, bool glyphShown) {
   const Glyph8x16& glyph = kFont8x16[character];
   for (int line = 0; line < kGlyphHeight; ++line) {
     std::uint8_t bits = glyphShown ? glyph[static_cast<std::size_t>(line)] : 0;
@@ -117,9 +117,10 @@ void DrawTextScreen(const TextScreenView& view, BlinkPhase phase, RgbImage& imag
   Resize(image, view.columns * kGlyphWidth, kTextRows * kGlyphHeight);
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < view.columns; ++column) {
-      const std::size_t cell = (static_cast<std::size_t>(row) * static_cast<std::size_t>(view.columns) +
-                                static_cast<std::size_t>(column)) *
-                               2;
+      const std::size_t cell =
+          (static_cast<std::size_t>(row) * static_cast<std::size_t>(view.columns) +
+           static_cast<std::size_t>(column)) *
+          2;
       if (cell + 1 >= view.cells.size()) return;
       const std::uint8_t attribute = view.cells[cell + 1];
       const bool shown = phase.textShown || (attribute & kBlinkBit) == 0;

@@ -1,9 +1,216 @@
-// Placeholder: owner replaces this file.
 #include "platform/window/window_front_end.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "platform/window/pc_keys.h"
+#include "platform/window/screen_picture.h"
+#include "platform/window/speaker_audio.h"
+#include "platform/window/window_screen.h"
+
 namespace platform {
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error) {
-  error = "the window front end is not available";
-  return nullptr;
+namespace {
+
+using window::RgbImage;
+
+constexpr KeyPress kCtrlC{3, 46};
+// While the program polls the keyboard, the screen is brought up to date at most this often.
+constexpr std::int64_t kPollShowMs = 16;
+
+// SDL's video and event subsystems, for the life of the front end.
+struct SdlVideo {
+  SdlVideo() = default;
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  ~SdlVideo() { SDL_Quit(); }
+};
+
+// The earlier of two timeouts, -1 meaning none.
+int EarlierTimeout(int a, int b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return std::min(a, b);
 }
+
+// SDL falls back to drivers without a picture when no display answers; they count only when
+// asked for by name.
+bool RealDisplay() {
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && driver == requested;
+}
+
+class WindowFrontEnd final : public FrontEnd {
+ public:
+  WindowFrontEnd(std::unique_ptr<SdlVideo> video, std::unique_ptr<window::WindowScreen> screen)
+      : video_(std::move(video)), screen_(std::move(screen)) {}
+
+  void WaitForKey(Machine& machine) override;
+  void PollKeys(Machine& machine) override;
+  void Delay(Machine& machine, int milliseconds) override;
+  std::int64_t NowMs() const override;
+  void Bell(Machine&) override { audio_.RingBell(); }
+  void SpeakerChanged(Machine&, int hertz) override { audio_.SetTone(hertz); }
+
+ private:
+  // Brings the window up to date with the emulated screen.
+  void Show(const Machine& machine);
+  // Waits up to timeoutMs (-1: without limit) for an event, then takes every pending one.
+  void TakeEvents(Machine& machine, int timeoutMs);
+  void Handle(const SDL_Event& event, Machine& machine);
+  // Closing the window types Ctrl-C, the program's way out; the window goes at once.
+  void Close(Machine& machine);
+
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<window::WindowScreen> screen_;
+  window::SpeakerAudio audio_;
+  window::KeyTranslator keys_;
+  RgbImage picture_;
+  bool blinking_ = false;
+  bool closing_ = false;
+  std::int64_t shownAtMs_ = 0;
+  // Delays after the window was closed pass at once, on this much clock.
+  std::int64_t skippedMs_ = 0;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+void WindowFrontEnd::WaitForKey(Machine& machine) {
+  Show(machine);
+  while (machine.KeyBufferEmpty()) {
+    // Ctrl-C was typed for the closed window and the program asks for more.
+    if (closing_) throw ProgramExit{0};
+    const int blinkTimeout = blinking_ ? window::MsUntilBlinkChange(NowMs()) : -1;
+    TakeEvents(machine, EarlierTimeout(blinkTimeout, audio_.CloseWhenQuiet()));
+    Show(machine);
+  }
+}
+
+void WindowFrontEnd::PollKeys(Machine& machine) {
+  TakeEvents(machine, 0);
+  if (NowMs() - shownAtMs_ >= kPollShowMs) Show(machine);
+}
+
+void WindowFrontEnd::Delay(Machine& machine, int milliseconds) {
+  const std::int64_t end = NowMs() + milliseconds;
+  Show(machine);
+  for (std::int64_t now = NowMs(); now < end; now = NowMs()) {
+    if (closing_) {
+      skippedMs_ += end - now;
+      return;
+    }
+    const int remaining = static_cast<int>(end - now);
+    TakeEvents(machine,
+               blinking_ ? std::min(remaining, window::MsUntilBlinkChange(now)) : remaining);
+    Show(machine);
+  }
+}
+
+std::int64_t WindowFrontEnd::NowMs() const {
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() + skippedMs_;
+}
+
+void WindowFrontEnd::Show(const Machine& machine) {
+  if (closing_) return;
+  if (machine.Display() == DisplayKind::kText) {
+    const TextScreenView view = machine.TextScreen();
+    window::DrawTextScreen(view, window::BlinkPhaseAt(NowMs()), picture_);
+    blinking_ = window::TextScreenBlinks(view);
+  } else {
+    window::DrawGraphicsScreen(machine.GraphicsScreen(), picture_);
+    blinking_ = false;
+  }
+  screen_->Show(picture_);
+  shownAtMs_ = NowMs();
+}
+
+void WindowFrontEnd::TakeEvents(Machine& machine, int timeoutMs) {
+  SDL_Event event;
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+  if (got == 0) return;
+  Handle(event, machine);
+  while (SDL_PollEvent(&event) != 0) Handle(event, machine);
+}
+
+void WindowFrontEnd::Handle(const SDL_Event& event, Machine& machine) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Close(machine);
+      break;
+    case SDL_WINDOWEVENT:
+      if (!closing_ && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        screen_->Redraw();
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (!closing_) screen_->Redraw();
+      break;
+    case SDL_KEYDOWN:
+      if (const auto action = keys_.KeyDown(event.key.keysym)) {
+        if (action->kind == window::PcKeyAction::Kind::kPrintScreen) {
+          machine.PressPrintScreen();
+        } else {
+          machine.PushKey(action->key);
+        }
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (const KeyPress key : keys_.TextInput(event.text.text)) machine.PushKey(key);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowFrontEnd::Close(Machine& machine) {
+  if (closing_) return;
+  closing_ = true;
+  screen_->Hide();
+  machine.PushKey(kCtrlC);
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error) {
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    error =
+        "the window front end needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY "
+        "is set (--frontend=terminal shows the program in this terminal)";
+    return nullptr;
+  }
+  // A program that waits for keys for a long time should not keep the screen saver off.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("the window front end cannot reach the display: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  auto video = std::make_unique<SdlVideo>();
+  if (!RealDisplay()) {
+    error = std::string(
+                "the window front end found no display to open a window on (SDL fell back "
+                "to its ") +
+            SDL_GetCurrentVideoDriver() + " driver)";
+    return nullptr;
+  }
+  // The PC has no mouse here, and key releases say nothing to it: such events would only wake
+  // the waits for a key.
+  for (const Uint32 type :
+       {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+  auto screen = window::WindowScreen::Open(program_invocation_short_name, error);
+  if (!screen) return nullptr;
+  return std::make_unique<WindowFrontEnd>(std::move(video), std::move(screen));
+}
+
 }  // namespace platform

@@ -227,6 +227,12 @@ class PtyChild {
     return mode;
   }
 
+  // Hangs up: the terminal's window goes away.
+  void CloseTerminal() {
+    close(master_);
+    master_ = -1;
+  }
+
   void Resize(int columns, int rows) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
@@ -362,6 +368,29 @@ TEST(TerminalFrontEnd, EndsTheProgramAndRestoresTheTerminalOnARequestToEnd) {
   }
 }
 
+TEST(TerminalFrontEnd, ASecondRequestToEndEndsABusyProgramAtOnce) {
+  PtyChild child([](int report) {
+    FakeMachine machine = ReadyScreen();
+    std::string error;
+    auto frontEnd = MakeTerminalFrontEnd(error);
+    if (!frontEnd) return 3;
+    frontEnd->Delay(machine, 0);
+    Report(report, "busy");
+    while (true) std::this_thread::sleep_for(10ms);  // never waits for a key again
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForReport("busy"));
+  child.Mark();
+  kill(child.Pid(), SIGTERM);
+  std::this_thread::sleep_for(100ms);
+  kill(child.Pid(), SIGTERM);
+  const int status = child.WaitForExit();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_NE(child.OutputSinceMark().find(kLeaveAlternateScreen), std::string::npos);
+  ExpectModeRestored(child);
+}
+
 TEST(TerminalFrontEnd, RestoresTheTerminalWhenTheProgramCrashes) {
   for (int signal : {SIGABRT, SIGSEGV}) {
     SCOPED_TRACE(signal);
@@ -451,9 +480,29 @@ TEST(TerminalFrontEnd, DelaySleepsAndTakesKeysAndWaitingUsesNoCpu) {
   EXPECT_LE(ticksIdle, 5) << "the wait for a key uses the processor";
 }
 
+TEST(TerminalFrontEnd, EndsTheProgramWhenNoKeyCanComeAnyMore) {
+  PtyChild child([](int report) {
+    // Without the hang-up signal, the end of the input alone must end the wait.
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangUp, nullptr);
+    dup2(report, STDERR_FILENO);
+    FakeMachine machine = ReadyScreen();
+    return ReportKeysUntilQ(report, machine);
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForOutput("BEREIT"));
+  child.CloseTerminal();
+  const int status = child.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(child.Reports(), std::vector<std::string>{"The terminal has closed: no more keys can "
+                                                      "come, so the program ends."});
+}
+
 TEST(TerminalFrontEnd, RefusesWhenThereIsNoTerminal) {
-  // The test runner's own standard input is not a terminal under ctest; with a pipe for
-  // certain.
+  // Standard output is the terminal, standard input a pipe.
   PtyChild child([](int report) {
     int fds[2];
     if (pipe(fds) != 0) return 4;

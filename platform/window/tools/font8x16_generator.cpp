@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     const auto bytes = ReadGzip(argv[i]);
     auto font = bytes ? ParsePsf1(*bytes) : std::nullopt;
     if (!font) {
-      std::fprintf(stderr, "font8x16_generator: %s is no PSF1 font of 16 lines with a Unicode table\n",
+      std::fprintf(stderr,
+                   "font8x16_generator: %s is no PSF1 font of 16 lines with a Unicode table\n",
                    argv[i]);
       return 1;
     }

@@ -1,0 +1,83 @@
+#include "platform/window/speaker_audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <iostream>
+#include <span>
+
+namespace platform::window {
+namespace {
+
+// How long the device stays open after the last sound: the end of a sound is still in the
+// device's buffers for a while, and bells often come in short succession.
+constexpr std::uint64_t kQuietCloseMs = 1000;
+constexpr int kBellPollMs = 20;
+constexpr Uint16 kBufferSamples = 512;  // about 12 ms
+
+}  // namespace
+
+SpeakerAudio::~SpeakerAudio() {
+  Close();
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SpeakerAudio::SetTone(int hertz) {
+  sound_.SetTone(hertz);
+  if (hertz > 0) EnsureOpen();
+}
+
+void SpeakerAudio::RingBell() {
+  sound_.RingBell();
+  EnsureOpen();
+}
+
+int SpeakerAudio::CloseWhenQuiet() {
+  if (device_ == 0 || sound_.ToneOn()) return -1;
+  if (sound_.BellRinging()) {
+    quietSinceMs_ = 0;
+    return kBellPollMs;
+  }
+  const std::uint64_t now = SDL_GetTicks64();
+  if (quietSinceMs_ == 0) quietSinceMs_ = now;
+  const std::uint64_t quietFor = now - quietSinceMs_;
+  if (quietFor < kQuietCloseMs) return static_cast<int>(kQuietCloseMs - quietFor);
+  Close();
+  return -1;
+}
+
+void SpeakerAudio::Callback(void* self, Uint8* stream, int length) {
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  static_cast<SpeakerAudio*>(self)->sound_.Fill(
+      std::span<std::int16_t>(samples, static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+}
+
+void SpeakerAudio::EnsureOpen() {
+  quietSinceMs_ = 0;
+  if (device_ != 0 || unavailable_) return;
+  if (!subsystemStarted_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) subsystemStarted_ = true;
+  if (subsystemStarted_) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferSamples;
+    wanted.callback = Callback;
+    wanted.userdata = this;
+    // No changes allowed: SDL converts to whatever the device plays.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  }
+  if (device_ == 0) {
+    unavailable_ = true;
+    std::cerr << "window: no audio device, the speaker stays silent (" << SDL_GetError() << ")\n";
+    return;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SpeakerAudio::Close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+}  // namespace platform::window

@@ -1,0 +1,41 @@
+// The speaker's sound on the host's audio device. The device is opened when a sound starts and
+// closed again once the speaker has been quiet for a moment, so that no audio thread runs while
+// the program waits for a key. Without an audio device the speaker is silent.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <cstdint>
+
+#include "platform/window/speaker_sound.h"
+
+namespace platform::window {
+
+class SpeakerAudio {
+ public:
+  SpeakerAudio() = default;
+  SpeakerAudio(const SpeakerAudio&) = delete;
+  SpeakerAudio& operator=(const SpeakerAudio&) = delete;
+  ~SpeakerAudio();
+
+  void SetTone(int hertz);
+  void RingBell();
+  // Closes the device when the speaker has been quiet long enough; otherwise the milliseconds
+  // after which to ask again, -1 when the device is closed.
+  int CloseWhenQuiet();
+
+ private:
+  static void Callback(void* self, Uint8* stream, int length);
+  void EnsureOpen();
+  void Close();
+
+  static constexpr int kSampleRate = 44100;
+
+  SpeakerSound sound_{kSampleRate};
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystemStarted_ = false;
+  bool unavailable_ = false;
+  std::uint64_t quietSinceMs_ = 0;  // 0 while sounding
+};
+
+}  // namespace platform::window

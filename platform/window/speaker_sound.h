@@ -1,0 +1,47 @@
+// The PC speaker as sound samples: the tone the program switched on, and the bell over it, as a
+// square wave. The program's thread sets the tone and rings the bell; the audio thread fills
+// its buffers from a few atomic values and never waits for the program.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+namespace platform::window {
+
+inline constexpr int kBellMs = 150;
+inline constexpr std::int16_t kSpeakerAmplitude = 6000;
+
+class SpeakerSound {
+ public:
+  explicit SpeakerSound(int sampleRate) : sampleRate_(sampleRate) {}
+
+  // The program's side.
+  void SetTone(int hertz) { hertz_.store(hertz > 0 ? hertz : 0, std::memory_order_release); }
+  void RingBell() { bellsRung_.fetch_add(1, std::memory_order_acq_rel); }
+  bool ToneOn() const { return hertz_.load(std::memory_order_acquire) != 0; }
+  // A bell has not been played to its end.
+  bool BellRinging() const {
+    return bellsPlayed_.load(std::memory_order_acquire) !=
+           bellsRung_.load(std::memory_order_acquire);
+  }
+
+  // The audio side: the next samples, continuing the wave of the last call. A bell plays
+  // kBellHertz for kBellMs and then the tone again; tones the samples cannot carry (at or above
+  // half the sample rate) are silence.
+  void Fill(std::span<std::int16_t> samples);
+
+ private:
+  int ToneNow();
+
+  const int sampleRate_;
+  std::atomic<int> hertz_{0};
+  std::atomic<unsigned> bellsRung_{0};
+  std::atomic<unsigned> bellsPlayed_{0};
+  // Owned by the audio side.
+  unsigned bellsStarted_ = 0;
+  int bellSamplesLeft_ = 0;
+  double phase_ = 0;  // of the current period, 0 to 1
+};
+
+}  // namespace platform::window

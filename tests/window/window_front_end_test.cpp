@@ -1,0 +1,279 @@
+// The window front end on SDL's offscreen video driver: events pushed into SDL's queue stand for
+// what a person does with the window.
+#include "platform/window/window_front_end.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/speaker.h"
+#include "platform/window/speaker_sound.h"
+
+namespace platform {
+namespace {
+
+// Sets an environment variable (nullptr: removes it) and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+
+ private:
+  void Set(const char* value) {
+    if (value == nullptr) {
+      ::unsetenv(name_);
+    } else {
+      ::setenv(name_, value, 1);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A PC with a steady text screen of blanks and a keyboard buffer.
+class FakeMachine final : public Machine {
+ public:
+  FakeMachine() : cells_(kVideoBytes) {
+    for (std::size_t i = 0; i < cells_.size(); i += 2) {
+      cells_[i] = ' ';
+      cells_[i + 1] = 0x07;
+    }
+  }
+  DisplayKind Display() const override { return DisplayKind::kText; }
+  TextScreenView TextScreen() const override {
+    TextScreenView view;
+    view.cells = cells_;
+    view.cursorVisible = false;
+    return view;
+  }
+  GraphicsView GraphicsScreen() const override { return {}; }
+  void PushKey(KeyPress key) override { keys.push_back(key); }
+  bool KeyBufferEmpty() const override { return keys.empty(); }
+  void PressPrintScreen() override { ++printScreens; }
+  const std::vector<SpeakerEvent>& SpeakerTimeline() const override { return timeline_; }
+
+  std::vector<KeyPress> keys;
+  int printScreens = 0;
+
+ private:
+  std::vector<std::uint8_t> cells_;
+  std::vector<SpeakerEvent> timeline_;
+};
+
+void PushKeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym = {scancode, sym, mod, 0};
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushText(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8);
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
+}
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+class WindowFrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    frontEnd_ = MakeWindowFrontEnd(error);
+    ASSERT_NE(frontEnd_, nullptr) << error;
+  }
+
+  ScopedEnv driver_{"SDL_VIDEODRIVER", "offscreen"};
+  ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+  std::unique_ptr<FrontEnd> frontEnd_;
+  FakeMachine machine_;
+};
+
+TEST(WindowFrontEndOpen, NoDisplayIsAClearError) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  struct Case {
+    const char* what;
+    const char* display;
+    const char* reason;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"no DISPLAY", nullptr, "DISPLAY"},
+                         {"a display that does not answer", ":4711", "no display"}}) {
+    SCOPED_TRACE(c.what);
+    const ScopedEnv display("DISPLAY", c.display);
+    std::string error;
+    EXPECT_EQ(MakeWindowFrontEnd(error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST_F(WindowFrontEndTest, KeysTypedInTheWindowReachTheBufferWithTheirPcCodes) {
+  PushKeyDown(SDL_SCANCODE_H, SDLK_h, KMOD_LALT);
+  PushText("h");
+  PushKeyDown(SDL_SCANCODE_APOSTROPHE, 0xE4);
+  PushText("ä");
+  PushKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  frontEnd_->WaitForKey(machine_);
+  EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{0, 35}, {0x84, 40}, {13, 28}}));
+}
+
+TEST_F(WindowFrontEndTest, PollKeysTakesWhatIsPendingWithoutWaiting) {
+  const auto start = std::chrono::steady_clock::now();
+  frontEnd_->PollKeys(machine_);
+  EXPECT_TRUE(machine_.keys.empty());
+  PushKeyDown(SDL_SCANCODE_F4, SDLK_F4);
+  PushKeyDown(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+  frontEnd_->PollKeys(machine_);
+  EXPECT_LT(MsSince(start), 500);
+  EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{0, 62}}));
+  EXPECT_EQ(machine_.printScreens, 1);
+}
+
+TEST_F(WindowFrontEndTest, DelaySleepsAndKeepsKeysTypedMeanwhile) {
+  PushKeyDown(SDL_SCANCODE_X, SDLK_x);
+  PushText("x");
+  const std::int64_t before = frontEnd_->NowMs();
+  const auto start = std::chrono::steady_clock::now();
+  frontEnd_->Delay(machine_, 120);
+  EXPECT_GE(MsSince(start), 120);
+  EXPECT_GE(frontEnd_->NowMs() - before, 120);
+  EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{'x', 45}}));
+}
+
+TEST_F(WindowFrontEndTest, WaitingForAKeyTakesNoProcessorTime) {
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    PushKeyDown(SDL_SCANCODE_M, SDLK_m);
+    PushText("m");
+  });
+  const double cpuBefore = ThreadCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  frontEnd_->WaitForKey(machine_);
+  const double cpu = ThreadCpuMs() - cpuBefore;
+  typist.join();
+  EXPECT_GE(MsSince(start), 350);
+  EXPECT_LT(cpu, 60.0) << "the wait for a key spins";
+  EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{'m', 50}}));
+}
+
+TEST_F(WindowFrontEndTest, ClosingTheWindowTypesCtrlCAndEndsTheProgramWhenAskedAgain) {
+  PushQuit();
+  frontEnd_->WaitForKey(machine_);
+  EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{3, 46}}));
+  machine_.keys.clear();
+
+  // The program's way out may pause; the clock goes on without the wait.
+  const std::int64_t before = frontEnd_->NowMs();
+  const auto start = std::chrono::steady_clock::now();
+  frontEnd_->Delay(machine_, 5000);
+  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_GE(frontEnd_->NowMs() - before, 5000);
+
+  try {
+    frontEnd_->WaitForKey(machine_);
+    ADD_FAILURE() << "the program was not ended";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.exitCode, 0);
+  }
+}
+
+// The disk audio driver writes what the device would play into a file.
+class WindowSoundTest : public ::testing::Test {
+ protected:
+  std::vector<std::int16_t> Play(const std::function<void(FrontEnd&, Machine&)>& program) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("kv_window_sound_" + std::to_string(::getpid()) + ".raw");
+    {
+      const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+      const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
+      const ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+      std::string error;
+      std::unique_ptr<FrontEnd> frontEnd = MakeWindowFrontEnd(error);
+      if (frontEnd == nullptr) {
+        ADD_FAILURE() << error;
+        return {};
+      }
+      program(*frontEnd, machine_);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+
+  FakeMachine machine_;
+};
+
+struct Sounding {
+  std::size_t samples = 0;  // not silent
+  int crossings = 0;
+};
+
+Sounding Measure(const std::vector<std::int16_t>& samples) {
+  Sounding sounding;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] != 0) ++sounding.samples;
+    if (i > 0 && static_cast<long>(samples[i - 1]) * samples[i] < 0) ++sounding.crossings;
+  }
+  return sounding;
+}
+
+TEST_F(WindowSoundTest, ToneOfTheSpeakerIsPlayed) {
+  const Sounding tone = Measure(Play([](FrontEnd& frontEnd, Machine& machine) {
+    frontEnd.SpeakerChanged(machine, 1000);
+    frontEnd.Delay(machine, 300);
+    frontEnd.SpeakerChanged(machine, 0);
+    frontEnd.Delay(machine, 50);
+  }));
+  ASSERT_GT(tone.samples, 44100u / 10);
+  const double hertz = tone.crossings / 2.0 / (static_cast<double>(tone.samples) / 44100.0);
+  EXPECT_NEAR(hertz, 1000.0, 20.0);
+}
+
+TEST_F(WindowSoundTest, BellIsAShortBeepOfItsOwn) {
+  const Sounding bell = Measure(Play([](FrontEnd& frontEnd, Machine& machine) {
+    frontEnd.Bell(machine);
+    frontEnd.Delay(machine, 400);
+  }));
+  EXPECT_EQ(bell.samples, 44100u * window::kBellMs / 1000);
+  EXPECT_NEAR(bell.crossings, 2 * kBellHertz * window::kBellMs / 1000, 2);
+}
+
+}  // namespace
+}  // namespace platform
