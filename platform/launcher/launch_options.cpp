@@ -8,7 +8,7 @@
 namespace platform {
 
 const char* const kOptionSummary =
-    "--frontend=headless|terminal  --seed=N  --adapter=NAME (none, cga, mcga, ega, ega64, "
+    "--frontend=headless|terminal|window  --seed=N  --adapter=NAME (none, cga, mcga, ega, ega64, "
     "egamono, ibm8514, herc, att400, vga, pc3270)  --drive-a=DIR .. --drive-d=DIR  "
     "--start-drive=X  --free-space-a=N .. --free-space-d=N  --printer=FILE  --printer-command=CMD  "
     "--printer-status=LIST (ready, offline, paperend, error or hex, comma-separated)  "
@@ -70,7 +70,8 @@ class OptionParser {
   }
 
   bool Finish() {
-    if (options_.frontEnd == FrontEndChoice::kTerminal &&
+    if ((options_.frontEnd == FrontEndChoice::kTerminal ||
+         options_.frontEnd == FrontEndChoice::kWindow) &&
         (options_.keysFile || options_.screensDir)) {
       error_ = "--keys and --screens belong to the headless front end";
       return false;
@@ -91,8 +92,10 @@ class OptionParser {
       options_.frontEnd = FrontEndChoice::kHeadless;
     } else if (value == "terminal") {
       options_.frontEnd = FrontEndChoice::kTerminal;
+    } else if (value == "window") {
+      options_.frontEnd = FrontEndChoice::kWindow;
     } else {
-      return Fail(option, "names no front end (headless, terminal)");
+      return Fail(option, "names no front end (headless, terminal, window)");
     }
     return true;
   }

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-enum class FrontEndChoice { kAutomatic, kHeadless, kTerminal };
+enum class FrontEndChoice { kAutomatic, kHeadless, kTerminal, kWindow };
 
 struct LaunchOptions {
   FrontEndChoice frontEnd = FrontEndChoice::kAutomatic;

@@ -13,6 +13,7 @@
 #include "platform/printout/printer_sinks.h"
 #include "platform/speaker.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "platform/window/window_front_end.h"
 
 namespace platform {
 namespace {
@@ -44,6 +45,8 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
       return MakeHeadless(options, error);
     case FrontEndChoice::kTerminal:
       return MakeTerminalFrontEnd(error);
+    case FrontEndChoice::kWindow:
+      return MakeWindowFrontEnd(error);
     case FrontEndChoice::kAutomatic:
       break;
   }

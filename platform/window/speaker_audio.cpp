@@ -18,7 +18,6 @@ constexpr Uint16 kBufferSamples = 512;  // about 12 ms
 
 SpeakerAudio::~SpeakerAudio() {
   Close();
-  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SpeakerAudio::SetTone(int hertz) {
@@ -54,8 +53,7 @@ void SpeakerAudio::Callback(void* self, Uint8* stream, int length) {
 void SpeakerAudio::EnsureOpen() {
   quietSinceMs_ = 0;
   if (device_ != 0 || unavailable_) return;
-  if (!subsystemStarted_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) subsystemStarted_ = true;
-  if (subsystemStarted_) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
@@ -65,6 +63,7 @@ void SpeakerAudio::EnsureOpen() {
     wanted.userdata = this;
     // No changes allowed: SDL converts to whatever the device plays.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (device_ == 0) {
     unavailable_ = true;
@@ -74,9 +73,11 @@ void SpeakerAudio::EnsureOpen() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
+// The audio subsystem goes with the device: its backends keep threads of their own.
 void SpeakerAudio::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
 }
 

@@ -1,6 +1,7 @@
 // The speaker's sound on the host's audio device. The device is opened when a sound starts and
 // closed again once the speaker has been quiet for a moment, so that no audio thread runs while
-// the program waits for a key. Without an audio device the speaker is silent.
+// the program waits for a key. Without an audio device the speaker is silent: the first sound
+// says so once, and no device is asked for again.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -33,7 +34,6 @@ class SpeakerAudio {
 
   SpeakerSound sound_{kSampleRate};
   SDL_AudioDeviceID device_ = 0;
-  bool subsystemStarted_ = false;
   bool unavailable_ = false;
   std::uint64_t quietSinceMs_ = 0;  // 0 while sounding
 };

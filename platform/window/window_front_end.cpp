@@ -149,10 +149,6 @@ void WindowFrontEnd::Handle(const SDL_Event& event, Machine& machine) {
         screen_->Redraw();
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      if (!closing_) screen_->Redraw();
-      break;
     case SDL_KEYDOWN:
       if (const auto action = keys_.KeyDown(event.key.keysym)) {
         if (action->kind == window::PcKeyAction::Kind::kPrintScreen) {
@@ -189,6 +185,9 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error) {
   }
   // A program that waits for keys for a long time should not keep the screen saver off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The picture changes a few cells at a time: the display's own framebuffer (shared memory on
+  // X11) takes such updates directly, without a GPU driver in the process.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("the window front end cannot reach the display: ") + SDL_GetError();
     SDL_Quit();

@@ -10,7 +10,6 @@ namespace {
 constexpr int kLargestHeight = 960;  // twice the 640 x 480 of the VGA
 constexpr int kSmallestWidth = 320;
 constexpr int kSmallestHeight = 240;
-constexpr int kMostWholeScale = 8;
 
 // The window's first size: 4:3, twice the VGA's if the display has room, nine tenths of it
 // otherwise.
@@ -23,89 +22,69 @@ SDL_Point InitialSize() {
   return {std::max(size.x, kSmallestWidth), std::max(size.y, kSmallestHeight)};
 }
 
-int WholeScale(int to, int from) {
-  return std::clamp((to + from - 1) / from, 1, kMostWholeScale);
-}
-
 }  // namespace
 
 std::unique_ptr<WindowScreen> WindowScreen::Open(const std::string& title, std::string& error) {
   const SDL_Point size = InitialSize();
   SdlHandle<SDL_Window> window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                                 SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                                SDL_WINDOW_RESIZABLE));
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window.get(), kSmallestWidth, kSmallestHeight);
-  SdlHandle<SDL_Renderer> renderer(SDL_CreateRenderer(window.get(), -1, 0));
-  if (!renderer) {
+  if (SDL_GetWindowSurface(window.get()) == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return nullptr;
   }
-  return std::unique_ptr<WindowScreen>(new WindowScreen(std::move(window), std::move(renderer)));
+  return std::unique_ptr<WindowScreen>(new WindowScreen(std::move(window)));
 }
 
-WindowScreen::WindowScreen(SdlHandle<SDL_Window> window, SdlHandle<SDL_Renderer> renderer)
-    : window_(std::move(window)), renderer_(std::move(renderer)) {}
-
 void WindowScreen::Show(const RgbImage& picture) {
-  if (picture == shown_ || picture.width <= 0 || picture.height <= 0) return;
-  if (!Upload(picture)) return;
-  shown_ = picture;
-  Draw();
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const PictureRect changed = ChangedArea(shown_, picture);
+  if (changed.width == 0) return;
+  const bool resized = picture.width != shown_.width || picture.height != shown_.height;
+  shown_.width = picture.width;
+  shown_.height = picture.height;
+  shown_.pixels = picture.pixels;
+  Paint(changed, resized);
 }
 
 void WindowScreen::Redraw() {
-  Draw();
+  Paint({}, true);
 }
 
 void WindowScreen::Hide() {
   SDL_HideWindow(window_.get());
 }
 
-bool WindowScreen::Upload(const RgbImage& picture) {
-  if (!picture_ || picture.width != shown_.width || picture.height != shown_.height) {
-    scaled_.reset();
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_XRGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height));
-    if (!picture_) return false;
-    SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
+void WindowScreen::Paint(PictureRect area, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr || shown_.width <= 0) return;
+  const PictureRect fit = FitScreen(surface->w, surface->h);
+  if (fit.width <= 0 || fit.height <= 0) return;
+  if (!canvas_ || !scaler_.Fits(shown_.width, shown_.height, fit.width, fit.height)) {
+    scaler_ = PictureScaler(shown_.width, shown_.height, fit.width, fit.height);
+    canvas_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, fit.width, fit.height, 32, SDL_PIXELFORMAT_XRGB8888));
+    if (!canvas_) return;
+    whole = true;
   }
-  return SDL_UpdateTexture(picture_.get(), nullptr, picture.pixels.data(),
-                           picture.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
-}
-
-void WindowScreen::Draw() {
-  if (!picture_) return;
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  const PictureRect fit = FitScreen(outputWidth, outputHeight);
-  SDL_Texture* source = picture_.get();
-  if (SDL_RenderTargetSupported(renderer_.get())) {
-    const int width = shown_.width * WholeScale(fit.width, shown_.width);
-    const int height = shown_.height * WholeScale(fit.height, shown_.height);
-    int scaledWidth = 0;
-    int scaledHeight = 0;
-    if (scaled_) SDL_QueryTexture(scaled_.get(), nullptr, nullptr, &scaledWidth, &scaledHeight);
-    if (scaledWidth != width || scaledHeight != height) {
-      scaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_XRGB8888,
-                                      SDL_TEXTUREACCESS_TARGET, width, height));
-      if (scaled_) SDL_SetTextureScaleMode(scaled_.get(), SDL_ScaleModeLinear);
-    }
-    if (scaled_ && SDL_SetRenderTarget(renderer_.get(), scaled_.get()) == 0) {
-      SDL_RenderCopy(renderer_.get(), picture_.get(), nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_.get(), nullptr);
-      source = scaled_.get();
-    }
+  if (whole) area = {0, 0, shown_.width, shown_.height};
+  const PictureRect drawn = scaler_.Draw(shown_, area, static_cast<std::uint32_t*>(canvas_->pixels),
+                                         canvas_->pitch / static_cast<int>(sizeof(std::uint32_t)));
+  SDL_Rect from{drawn.x, drawn.y, drawn.width, drawn.height};
+  SDL_Rect to{fit.x + drawn.x, fit.y + drawn.y, drawn.width, drawn.height};
+  const SDL_Rect changed = to;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_BlitSurface(canvas_.get(), &from, surface, &to);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_.get());
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
   }
-  const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
-  SDL_RenderPresent(renderer_.get());
 }
 
 }  // namespace platform::window

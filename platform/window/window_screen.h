@@ -1,21 +1,22 @@
-// The host window that shows the PC's screen: the picture scaled to the largest 4:3 area of the
-// window, first by whole pixels and then smoothly, so that it stays sharp at any size.
+// The host window that shows the PC's screen: the picture enlarged sharply to the largest 4:3
+// area of the window, on black. Only the part of the picture that changed is drawn again, so
+// that a blinking letter or a typed character costs next to nothing.
 #pragma once
 
-#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_surface.h>
 #include <SDL2/SDL_video.h>
 
 #include <memory>
 #include <string>
 
+#include "platform/window/picture_scaler.h"
 #include "platform/window/screen_picture.h"
 
 namespace platform::window {
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
 template <typename T>
@@ -27,21 +28,20 @@ class WindowScreen {
   // be started.
   static std::unique_ptr<WindowScreen> Open(const std::string& title, std::string& error);
 
-  // Shows the picture, when it differs from the one on show.
+  // Shows the picture: the part that differs from the one on show.
   void Show(const RgbImage& picture);
-  // Draws the picture on show again, after the window was uncovered or resized.
+  // Draws the whole window again, after it was uncovered or resized.
   void Redraw();
   void Hide();
 
  private:
-  WindowScreen(SdlHandle<SDL_Window> window, SdlHandle<SDL_Renderer> renderer);
-  bool Upload(const RgbImage& picture);
-  void Draw();
+  explicit WindowScreen(SdlHandle<SDL_Window> window) : window_(std::move(window)) {}
+  // Draws the part of the picture in area (picture coordinates), or the whole window.
+  void Paint(PictureRect area, bool whole);
 
   SdlHandle<SDL_Window> window_;
-  SdlHandle<SDL_Renderer> renderer_;
-  SdlHandle<SDL_Texture> picture_;  // the PC's pixels
-  SdlHandle<SDL_Texture> scaled_;   // enlarged by whole pixels, when the renderer can
+  SdlHandle<SDL_Surface> canvas_;  // the enlarged picture
+  PictureScaler scaler_;
   RgbImage shown_;
 };
 

@@ -22,6 +22,11 @@
 #include "platform/speaker.h"
 #include "platform/window/speaker_sound.h"
 
+// libdbus, which SDL uses for the screen saver, keeps a buffer to the end of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace platform {
 namespace {
 
@@ -44,6 +49,10 @@ class ScopedEnv {
   }
   const char* name_;
   std::optional<std::string> old_;
+};
+
+struct OffscreenDisplay {
+  ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
 };
 
 // A PC with a steady text screen of blanks and a keyboard buffer.
@@ -116,7 +125,7 @@ class WindowFrontEndTest : public ::testing::Test {
     ASSERT_NE(frontEnd_, nullptr) << error;
   }
 
-  ScopedEnv driver_{"SDL_VIDEODRIVER", "offscreen"};
+  OffscreenDisplay display_;
   ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
   std::unique_ptr<FrontEnd> frontEnd_;
   FakeMachine machine_;
@@ -175,6 +184,7 @@ TEST_F(WindowFrontEndTest, DelaySleepsAndKeepsKeysTypedMeanwhile) {
 }
 
 TEST_F(WindowFrontEndTest, WaitingForAKeyTakesNoProcessorTime) {
+  frontEnd_->Delay(machine_, 1);  // draws the window's first picture, before the wait
   std::thread typist([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     PushKeyDown(SDL_SCANCODE_M, SDLK_m);
@@ -184,9 +194,12 @@ TEST_F(WindowFrontEndTest, WaitingForAKeyTakesNoProcessorTime) {
   const auto start = std::chrono::steady_clock::now();
   frontEnd_->WaitForKey(machine_);
   const double cpu = ThreadCpuMs() - cpuBefore;
+  const std::int64_t waited = MsSince(start);
   typist.join();
-  EXPECT_GE(MsSince(start), 350);
-  EXPECT_LT(cpu, 60.0) << "the wait for a key spins";
+  EXPECT_GE(waited, 350);
+  // Drawing the screen once more when the key comes costs a little; a wait that spins costs
+  // the whole time.
+  EXPECT_LT(cpu, static_cast<double>(waited) / 3) << "the wait for a key spins";
   EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{'m', 50}}));
 }
 
@@ -218,7 +231,7 @@ class WindowSoundTest : public ::testing::Test {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("kv_window_sound_" + std::to_string(::getpid()) + ".raw");
     {
-      const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+      const OffscreenDisplay display;
       const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
       const ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
       std::string error;
