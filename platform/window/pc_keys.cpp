@@ -9,6 +9,59 @@ namespace {
 constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                           49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
+// PC scan codes of the other keys by their position.
+struct ScanOfKey {
+  SDL_Scancode key;
+  std::uint8_t scan;
+};
+constexpr ScanOfKey kOtherScans[] = {
+    {SDL_SCANCODE_ESCAPE, 1},
+    {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13},
+    {SDL_SCANCODE_BACKSPACE, 14},
+    {SDL_SCANCODE_TAB, 15},
+    {SDL_SCANCODE_LEFTBRACKET, 26},
+    {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_RETURN, 28},
+    {SDL_SCANCODE_KP_ENTER, 28},
+    {SDL_SCANCODE_LCTRL, 29},
+    {SDL_SCANCODE_RCTRL, 29},
+    {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40},
+    {SDL_SCANCODE_GRAVE, 41},
+    {SDL_SCANCODE_LSHIFT, 42},
+    {SDL_SCANCODE_BACKSLASH, 43},
+    {SDL_SCANCODE_NONUSHASH, 43},
+    {SDL_SCANCODE_COMMA, 51},
+    {SDL_SCANCODE_PERIOD, 52},
+    {SDL_SCANCODE_SLASH, 53},
+    {SDL_SCANCODE_KP_DIVIDE, 53},
+    {SDL_SCANCODE_RSHIFT, 54},
+    {SDL_SCANCODE_KP_MULTIPLY, 55},
+    {SDL_SCANCODE_LALT, 56},
+    {SDL_SCANCODE_RALT, 56},
+    {SDL_SCANCODE_SPACE, 57},
+    {SDL_SCANCODE_CAPSLOCK, 58},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+    {SDL_SCANCODE_SCROLLLOCK, 70},
+    {SDL_SCANCODE_KP_7, 71},
+    {SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_MINUS, 74},
+    {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_5, 76},
+    {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_PLUS, 78},
+    {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_NONUSBACKSLASH, 86},
+    {SDL_SCANCODE_F11, 87},
+    {SDL_SCANCODE_F12, 88},
+};
+
 // The extended codes of the function keys plain, with Shift, Ctrl and Alt.
 struct FunctionKeyCodes {
   std::uint8_t plain, shift, ctrl, alt;
@@ -170,100 +223,10 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
     return static_cast<std::uint8_t>(59 + (scancode - SDL_SCANCODE_F1));
   }
-  switch (scancode) {
-    case SDL_SCANCODE_ESCAPE:
-      return 1;
-    case SDL_SCANCODE_MINUS:
-      return 12;
-    case SDL_SCANCODE_EQUALS:
-      return 13;
-    case SDL_SCANCODE_BACKSPACE:
-      return 14;
-    case SDL_SCANCODE_TAB:
-      return 15;
-    case SDL_SCANCODE_LEFTBRACKET:
-      return 26;
-    case SDL_SCANCODE_RIGHTBRACKET:
-      return 27;
-    case SDL_SCANCODE_RETURN:
-      return 28;
-    case SDL_SCANCODE_KP_ENTER:
-      return 28;
-    case SDL_SCANCODE_LCTRL:
-      return 29;
-    case SDL_SCANCODE_RCTRL:
-      return 29;
-    case SDL_SCANCODE_SEMICOLON:
-      return 39;
-    case SDL_SCANCODE_APOSTROPHE:
-      return 40;
-    case SDL_SCANCODE_GRAVE:
-      return 41;
-    case SDL_SCANCODE_LSHIFT:
-      return 42;
-    case SDL_SCANCODE_BACKSLASH:
-      return 43;
-    case SDL_SCANCODE_NONUSHASH:
-      return 43;
-    case SDL_SCANCODE_COMMA:
-      return 51;
-    case SDL_SCANCODE_PERIOD:
-      return 52;
-    case SDL_SCANCODE_SLASH:
-      return 53;
-    case SDL_SCANCODE_KP_DIVIDE:
-      return 53;
-    case SDL_SCANCODE_RSHIFT:
-      return 54;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return 55;
-    case SDL_SCANCODE_LALT:
-      return 56;
-    case SDL_SCANCODE_RALT:
-      return 56;
-    case SDL_SCANCODE_SPACE:
-      return 57;
-    case SDL_SCANCODE_CAPSLOCK:
-      return 58;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-      return 69;
-    case SDL_SCANCODE_SCROLLLOCK:
-      return 70;
-    case SDL_SCANCODE_KP_7:
-      return 71;
-    case SDL_SCANCODE_KP_8:
-      return 72;
-    case SDL_SCANCODE_KP_9:
-      return 73;
-    case SDL_SCANCODE_KP_MINUS:
-      return 74;
-    case SDL_SCANCODE_KP_4:
-      return 75;
-    case SDL_SCANCODE_KP_5:
-      return 76;
-    case SDL_SCANCODE_KP_6:
-      return 77;
-    case SDL_SCANCODE_KP_PLUS:
-      return 78;
-    case SDL_SCANCODE_KP_1:
-      return 79;
-    case SDL_SCANCODE_KP_2:
-      return 80;
-    case SDL_SCANCODE_KP_3:
-      return 81;
-    case SDL_SCANCODE_KP_0:
-      return 82;
-    case SDL_SCANCODE_KP_PERIOD:
-      return 83;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-      return 86;
-    case SDL_SCANCODE_F11:
-      return 87;
-    case SDL_SCANCODE_F12:
-      return 88;
-    default:
-      return 0;
+  for (const ScanOfKey& entry : kOtherScans) {
+    if (entry.key == scancode) return entry.scan;
   }
+  return 0;
 }
 
 std::optional<PcKeyAction> KeyTranslator::KeyDown(const SDL_Keysym& key) {

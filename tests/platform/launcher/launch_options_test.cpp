@@ -48,7 +48,8 @@ TEST(LaunchOptionsTest, WrongOptionsAreRefusedWithAReason) {
   const std::vector<std::string> cases[] = {
       {"--color"},
       {"--frontend"},
-      {"--frontend=window"},
+      {"--frontend=gui"},
+      {"--frontend=window", "--screens=s"},
       {"--seed=-1"},
       {"--seed=12x"},
       {"--adapter=svga"},
