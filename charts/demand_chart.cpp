@@ -1,5 +1,6 @@
 #include "charts/demand_chart.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -93,12 +94,18 @@ void CompleteTitle(ui::ProgramContext& ctx) {
   RingBell(ctx);
 }
 
+// Compared in whole MW as reals, not as chart coordinates: a loaded day may hold values far
+// beyond the chart's range, which must not pass for equal.
+bool DeliversDemand(double demand, double total) {
+  return std::round(demand) == std::round(total);
+}
+
 // Five lines per hour. After a breakdown the total changes in one step at the start of the
 // hour, otherwise the lines ramp from the previous hour's total to this hour's.
 void DrawDeliveredOutput(ui::ProgramContext& ctx) {
   core::DayState& day = ctx.day;
   for (int i = 1; i <= day.hour; ++i) {
-    if (Nearest(day.demand[i]) == Nearest(day.totalOutput[i])) day.breakdownHour[i] = false;
+    if (DeliversDemand(day.demand[i], day.totalOutput[i])) day.breakdownHour[i] = false;
     const double a = day.totalOutput[i - 1];
     const double b = day.totalOutput[i];
     for (int j = 1; j <= 5; ++j) {

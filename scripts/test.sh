@@ -7,6 +7,10 @@ bash scripts/install-deps.sh
 jobs="$(nproc)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
 cmake --build build/test -j"$jobs"
+# The release build that scripts/run.sh starts must compile as well (its optimiser warns about
+# other things than the debug build's).
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
+cmake --build build/release -j"$jobs"
 # The fuzz run first, so that the test summary is the last thing the command prints.
 bash tests/fuzz/run.sh >build/fuzz-run.log 2>&1 || { cat build/fuzz-run.log; exit 1; }
 tail -n 3 build/fuzz-run.log

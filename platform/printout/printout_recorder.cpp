@@ -1,7 +1,6 @@
 #include "platform/printout/printout_recorder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/printout/printout_page.h"
@@ -12,10 +11,10 @@ namespace {
 
 std::filesystem::path NumberedPath(const std::filesystem::path& base, int number,
                                    const char* extension) {
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, "-%04d.%s", number, extension);
+  std::string digits = std::to_string(number);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
   std::filesystem::path file = base;
-  file += suffix;
+  file += "-" + digits + "." + extension;
   return file;
 }
 

@@ -256,19 +256,22 @@ TEST(DemandChart, WholeDayReachesHour24) {
 }
 
 // A loaded day may hold any real of the file's range (up to 1.7e38): values far off the chart
-// are cut off at the screen's edges.
+// are cut off at the screen's edges, and a total far above a demand that is itself off the
+// chart still falls short of it, so the hour keeps its breakdown mark.
 TEST(DemandChart, ValuesFarOffTheChartAreCutAtTheEdges) {
   ChartBench bench(kVga);
   core::DayState& day = bench.ctx.day;
   day.hour = 3;
-  day.demand = {1000, 1.7e38, 1000, 1000};
+  day.demand = {1000, 1.7e38, 1000, 40000};
   day.totalOutput = {1000, -1.7e38, 1000, 1.7e38};
+  day.breakdownHour[3] = true;
   bench.frontEnd.Type(kKeyM);
   charts::ShowDemandChart(bench.ctx, ' ');
   const Picture& pic = bench.frontEnd.AtKeyWaits().at(0);
   EXPECT_GT(pic.Count(120, 0, 140, 0, 1), 0) << "the demand line leaves at the top";
   EXPECT_EQ(pic.At(128, 349), 3) << "a total far below 0 reaches the bottom edge";
-  EXPECT_EQ(pic.At(180, 0), 3) << "a total far above the axis reaches the top edge";
+  EXPECT_EQ(pic.At(164, 0), 3) << "a marked hour stands at a total far above the axis";
+  EXPECT_TRUE(day.breakdownHour[3]) << "40000 MW demanded, far more delivered";
 }
 
 TEST(DemandChart, TypicalCurveReturnsAtOnceInGraphicsMode) {
