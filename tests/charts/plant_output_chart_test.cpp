@@ -14,7 +14,8 @@ namespace {
 const platform::KeyPress kKeyM = platform::PlainKey('m');
 
 // Hour 7: PS pumps 240 MW, GT delivers 0.5 MW and GA 0.6 MW, K1 regulates with 300 MW, K2
-// delivers 400 MW, KE is out of service. Start-up times of one and two digits.
+// delivers 400 MW, KE is out of service. GT is marked as regulating too, which must not give its
+// 0.5 MW a bar. Start-up times of one and two digits.
 void SetKnownHour(core::DayState& day) {
   day.hour = 7;
   auto& out = day.output[7];
@@ -24,6 +25,7 @@ void SetKnownHour(core::DayState& day) {
   out[core::kK1] = 300;
   out[core::kK2] = 400;
   day.autoActive[7][core::kK1] = true;
+  day.autoActive[7][core::kGT] = true;
   day.outOfService[7][core::kKE] = true;
   day.startUpLeft[core::kGT] = 3;
   day.startUpLeft[core::kK1] = 12;
@@ -105,14 +107,12 @@ TEST(PlantOutputChart, DrawsTheKnownHourOnEveryScreen) {
       EXPECT_GT(pic.Count(bar.x1, bar.y1, bar.x2, bar.y1 + 3, c1), 0) << "bar reaches its top";
     }
 
-    // 0.5 MW: no bar; 0.6 MW: one row at y 160.
+    // 0.5 MW: no bar; 0.6 MW: one row at y 160. On Hercules the box fronts there are lit.
     const Area gt = BarArea(bench, 24 * 2 + 17, 150, 24 * 2 + 35, 160);
     const Area ga = BarArea(bench, 24 * 3 + 17, 150, 24 * 3 + 35, 160);
-    if (!herc) {
-      EXPECT_EQ(pic.Count(gt.x1, gt.y1, gt.x2, gt.y2, c1), 0) << "0.5 MW draws nothing";
-      EXPECT_GT(pic.Count(ga.x1, ga.y2, ga.x2, ga.y2, c1), 0) << "0.6 MW: the row at y 160";
-      EXPECT_EQ(pic.Count(ga.x1, ga.y1, ga.x2, ga.y2 - 1, c1), 0) << "0.6 MW: only that row";
-    }
+    EXPECT_EQ(pic.Count(gt.x1, gt.y1, gt.x2, gt.y2, c1), 0) << "0.5 MW draws nothing";
+    EXPECT_GT(pic.Count(ga.x1, ga.y2, ga.x2, ga.y2, c1), 0) << "0.6 MW: the row at y 160";
+    EXPECT_EQ(pic.Count(ga.x1, ga.y1, ga.x2, ga.y2 - 1, c1), 0) << "0.6 MW: only that row";
 
     ExpectText(bench, pic, 8, 1, "Kraftwerksleistung um   7 Uhr ", d.chartColor2);
     ExpectText(bench, pic, 1, 24, "Anlaufzeit", d.chartColor2);

@@ -151,10 +151,32 @@ TEST(DayRun, CtrlCAtAnyHourEndsWithExitCode0AndTheVectorRestored) {
     DayRun run(std::string(kStart) + Hours(hour) + "> <Ctrl-C>", Config(drive.Path()));
     EXPECT_EQ(run.exitCode, 0) << hour;
     EXPECT_EQ(run.day.hour, hour);
+    EXPECT_EQ(run.frontEnd.Bells(), hour + 1) << "one bell at the start of every hour";
     EXPECT_EQ(run.pc.DosServices().GetIntVec(5), run.vector5AtStart) << hour;
     EXPECT_EQ(run.pc.Console().CurrentMode(), 3) << hour;
     EXPECT_EQ(run.pc.Display(), DisplayKind::kText) << hour;
     EXPECT_TRUE(std::filesystem::is_empty(drive.Path())) << "nothing saved at hour " << hour;
+  }
+}
+
+TEST(DayRun, TheExitMakesTheStartDriveCurrentAgainAfterASaveOnAnotherDrive) {
+  struct Case {
+    std::string keys;  // after the start; the day is saved on drive D as TAG
+    const char* way;
+  };
+  const Case cases[] = {
+      {"s d <Enter> TAG <Enter> w <Ctrl-C>", "Ctrl-C"},
+      {Hours(25) + "d <Enter> TAG <Enter>", "end of day"},
+  };
+  for (const Case& c : cases) {
+    uitest::TempDir driveC;
+    uitest::TempDir driveD;
+    auto config = Config(driveC.Path());
+    config.drives[3] = driveD.Path();
+    DayRun run(std::string(kStart) + c.keys, std::move(config));
+    EXPECT_EQ(run.exitCode, 0) << c.way;
+    EXPECT_TRUE(std::filesystem::exists(driveD.Path() / "TAG.KV2")) << c.way;
+    EXPECT_EQ(run.pc.DosServices().CurrentDrive(), 2) << c.way;
   }
 }
 

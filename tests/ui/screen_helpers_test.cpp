@@ -106,21 +106,24 @@ TEST(ColorPairs, EachPairByDisplay) {
     platform::Adapter adapter;
     bool monochromeMonitor;
     std::uint8_t pair;
-    std::uint8_t attr;  // from the normal colours
+    std::uint8_t attr;  // from kBefore
   };
+  // Light green on magenta: no pair has these colours.
+  constexpr std::uint8_t kBefore = 0x5A;
   using platform::Adapter;
   const Case cases[] = {
       {Adapter::kVga, false, 1, 0x43},    {Adapter::kVga, false, 2, 0x2F},
       {Adapter::kVga, false, 3, 0x34},    {Adapter::kVga, false, 14, 0x1E},
-      {Adapter::kVga, false, 5, kNormal}, {Adapter::kVga, true, 2, 0x07},
-      {Adapter::kVga, true, 5, 0x07},     {Adapter::kHerc, false, 2, 0x0F},
-      {Adapter::kHerc, false, 14, 0x0F},  {Adapter::kEgaMono, false, 3, 0x07},
+      {Adapter::kVga, false, 5, kBefore}, {Adapter::kVga, false, 0, kBefore},
+      {Adapter::kVga, true, 2, 0x07},     {Adapter::kVga, true, 5, 0x07},
+      {Adapter::kHerc, false, 2, 0x0F},   {Adapter::kHerc, false, 14, 0x0F},
+      {Adapter::kEgaMono, false, 3, 0x07},
   };
   for (const Case& c : cases) {
     Rig rig("", c.adapter);
     rig.ctx.display.monochromeMonitor = c.monochromeMonitor;
     charts::ApplyColorScheme(rig.ctx);
-    ui::NormalColors(rig.ctx);
+    rig.pc.Console().SetTextAttr(kBefore);
     ui::SetColorPair(rig.ctx, c.pair);
     EXPECT_EQ(rig.pc.Console().TextAttr(), c.attr)
         << "adapter " << static_cast<int>(c.adapter) << " mono " << c.monochromeMonitor << " pair "
@@ -175,11 +178,13 @@ TEST(SetTextScreen, ModeRetraceAndCursorByAdapter) {
   const Case cases[] = {
       {Adapter::kVga, 1, 1, 40, false},  {Adapter::kVga, 3, 3, 80, false},
       {Adapter::kCga, 1, 1, 40, true},   {Adapter::kMcga, 0, 0, 40, true},
-      {Adapter::kVga, 7, 3, 80, false},  // an unknown mode leaves the mode
+      {Adapter::kVga, 7, 2, 80, false},  // an unknown mode leaves the mode
       {Adapter::kHerc, 1, 1, 80, false},
   };
   for (const Case& c : cases) {
     Rig rig("", c.adapter);
+    // From 80 x 25 black and white, which no case asks for.
+    rig.pc.Console().TextMode(2);
     rig.pc.Console().SetRetraceWait(true);
     ui::ShowCursor(rig.ctx, 1);
     ui::SetTextScreen(rig.ctx, c.mode);
