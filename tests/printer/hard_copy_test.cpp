@@ -241,6 +241,21 @@ TEST(HardCopyTest, PrinterThatStaysBusyEndsTheHardCopy) {
   EXPECT_LT(pc.frontEnd.now, 1000 + printer::kPrinterBusyLimitMs + 2000 + 100);
 }
 
+// A printer still busy with earlier lines: PrintByte waits for it, well within its limit, and
+// the hard copy goes on.
+TEST(HardCopyTest, BusyPrinterIsWaitedFor) {
+  TestPc pc;
+  pc.WriteConfig(kDefaultConfig);
+  pc.printer->busyChecks = 200;
+  PrintScreen(pc, gd::kEga, 1, {});
+  EXPECT_EQ(pc.printer->busyChecks, 0);
+  EXPECT_EQ(pc.printer->bytes.size(), kSetUp.size() + 44 * (4 + 639 + 2) + kClosing.size());
+  EXPECT_GT(pc.frontEnd.now, 1000) << "waited beyond the status wait";
+  EXPECT_LT(pc.frontEnd.now, 1000 + printer::kPrinterBusyLimitMs);
+  EXPECT_EQ(pc.AlarmChords(), 0);
+  EXPECT_EQ(pc.frontEnd.bells, 1);
+}
+
 struct ReadyCase {
   const char* name;
   Bytes statuses;

@@ -58,10 +58,16 @@ inline Bytes ReadFile(const std::filesystem::path& file) {
 }
 
 // A printer that takes bytes until it has taken `capacity` of them; after that it is busy and
-// off line for good, as a printer that has died.
+// off line for good, as a printer that has died. It can also be busy for the next `busyChecks`
+// BIOS status checks, as a printer that is still printing.
 class MemoryPrinter final : public platform::PrinterSink {
  public:
   bool Writable() override { return bytes.size() < capacity; }
+  std::uint8_t BiosStatus() override {
+    if (busyChecks == 0) return PrinterSink::BiosStatus();
+    --busyChecks;
+    return 0x10;  // selected, busy
+  }
   bool Write(std::span<const std::uint8_t> data) override {
     if (bytes.size() + data.size() > capacity) return false;
     bytes.insert(bytes.end(), data.begin(), data.end());
@@ -69,6 +75,7 @@ class MemoryPrinter final : public platform::PrinterSink {
   }
 
   std::size_t capacity = SIZE_MAX;
+  int busyChecks = 0;
   Bytes bytes;
 };
 

@@ -112,11 +112,11 @@ TEST(ColorPairs, EachPairByDisplay) {
   constexpr std::uint8_t kBefore = 0x5A;
   using platform::Adapter;
   const Case cases[] = {
-      {Adapter::kVga, false, 1, 0x43},    {Adapter::kVga, false, 2, 0x2F},
-      {Adapter::kVga, false, 3, 0x34},    {Adapter::kVga, false, 14, 0x1E},
-      {Adapter::kVga, false, 5, kBefore}, {Adapter::kVga, false, 0, kBefore},
-      {Adapter::kVga, true, 2, 0x07},     {Adapter::kVga, true, 5, 0x07},
-      {Adapter::kHerc, false, 2, 0x0F},   {Adapter::kHerc, false, 14, 0x0F},
+      {Adapter::kVga, false, 1, 0x43},     {Adapter::kVga, false, 2, 0x2F},
+      {Adapter::kVga, false, 3, 0x34},     {Adapter::kVga, false, 14, 0x1E},
+      {Adapter::kVga, false, 5, kBefore},  {Adapter::kVga, false, 0, kBefore},
+      {Adapter::kVga, true, 2, 0x07},      {Adapter::kVga, true, 5, 0x07},
+      {Adapter::kHerc, false, 2, 0x0F},    {Adapter::kHerc, false, 14, 0x0F},
       {Adapter::kEgaMono, false, 3, 0x07},
   };
   for (const Case& c : cases) {
@@ -197,23 +197,32 @@ TEST(SetTextScreen, ModeRetraceAndCursorByAdapter) {
   }
 }
 
-TEST(SetTextScreen, HerculesEmulatesFortyColumnsInTheMiddle) {
-  Rig rig("", platform::Adapter::kHerc);
-  ui::SetTextScreen(rig.ctx, 1);
-  rig.pc.Console().Write('A');
-  auto rows = BlankRows(80);
-  rows[0][20] = 'A';
-  // Lit border, black window of 42 columns, and the write in the normal colours.
-  golden::ExpectedScreen expected(80, rows, 0x70);
-  expected.Paint(20, 1, 61, 25, 0x0F).Paint(21, 1, 0x70);
-  EXPECT_TRUE(golden::MatchesScreen(expected, rig.Cells()));
-  ui::WriteAt(rig.ctx, 40, 25, "");
-  EXPECT_EQ(rig.pc.Console().WhereX(), 40);
-  EXPECT_EQ(rig.pc.TextScreen().cursorColumn, 59);
+TEST(SetTextScreen, MonochromeAdaptersEmulateFortyColumnsInTheMiddle) {
+  struct Case {
+    platform::Adapter adapter;
+    int mode;
+    std::uint8_t window;  // colWhite on colBlack
+  };
+  using platform::Adapter;
+  for (const Case c : {Case{Adapter::kHerc, 1, 0x0F}, Case{Adapter::kEgaMono, 0, 0x07}}) {
+    Rig rig("", c.adapter);
+    ui::SetTextScreen(rig.ctx, c.mode);
+    rig.pc.Console().Write('A');
+    auto rows = BlankRows(80);
+    rows[0][20] = 'A';
+    // Lit surround, dark window of 42 columns, and the write in the normal colours.
+    golden::ExpectedScreen expected(80, rows, 0x70);
+    expected.Paint(20, 1, 61, 25, c.window).Paint(21, 1, 0x70);
+    EXPECT_TRUE(golden::MatchesScreen(expected, rig.Cells())) << c.mode;
+    ui::WriteAt(rig.ctx, 40, 25, "");
+    EXPECT_EQ(rig.pc.Console().WhereX(), 40);
+    EXPECT_EQ(rig.pc.TextScreen().cursorColumn, 59);
+  }
 }
 
 TEST(TextScreenStore, RestoreGivesBackTheSavedImageInFortyColumns) {
-  for (const auto adapter : {platform::Adapter::kVga, platform::Adapter::kHerc}) {
+  for (const auto adapter :
+       {platform::Adapter::kVga, platform::Adapter::kHerc, platform::Adapter::kEgaMono}) {
     Rig rig("", adapter);
     auto& console = rig.pc.Console();
     console.TextMode(3);
@@ -222,7 +231,7 @@ TEST(TextScreenStore, RestoreGivesBackTheSavedImageInFortyColumns) {
       ui::WriteAt(rig.ctx, 1, r, std::string(79, static_cast<char>('A' + r)));
     }
     const auto segment =
-        adapter == platform::Adapter::kHerc ? platform::kMonoSegment : platform::kColorSegment;
+        adapter == platform::Adapter::kVga ? platform::kColorSegment : platform::kMonoSegment;
     const auto video = console.VideoMemory(segment);
     const std::vector<std::uint8_t> before(video.begin(), video.end());
     ui::SaveTextScreen(rig.ctx, 1);
