@@ -1,7 +1,5 @@
 #include "storage/drive_selection.h"
 
-#include <cctype>
-
 #include "storage/enter_key.h"
 #include "ui/screen_helpers.h"
 
@@ -46,7 +44,7 @@ void AskForDrive(ui::ProgramContext& ctx, std::uint8_t column, std::uint8_t row,
     WriteDriveLetters(ctx, drive);
     char key = 0;
     do {
-      key = static_cast<char>(std::toupper(static_cast<unsigned char>(ctx.pc.Keys().ReadKey())));
+      key = ReadUpperKey(ctx);
     } while (key != kEnterKey && (key < 'A' || key > 'D'));
     if (key == kEnterKey) return;
     drive = static_cast<platform::DriveNumber>(key - 'A');

@@ -1,7 +1,6 @@
 #include "storage/file_name_input.h"
 
 #include <array>
-#include <cctype>
 
 #include "storage/enter_key.h"
 #include "ui/screen_helpers.h"
@@ -25,8 +24,7 @@ std::string ReadFileName(ui::ProgramContext& ctx, std::uint8_t maxLength, std::u
   console.GotoXY(x, y);
   ui::ShowCursor(ctx, 1);
   for (;;) {
-    const char key =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(ctx.pc.Keys().ReadKey())));
+    const char key = ReadUpperKey(ctx);
     if (key == kEscape) {
       ui::ShowCursor(ctx, 0);
       return std::string(kCancelMarker);

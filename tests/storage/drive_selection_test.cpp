@@ -113,6 +113,69 @@ TEST(ShowCurrentDrive, FallsBackToTheStartDriveWhenNotReady) {
   EXPECT_EQ(rig.screen().Attr(3, 3), kNormal);
 }
 
+struct MonochromeCase {
+  platform::Adapter adapter;
+  int graphDriver;
+  bool ready;
+  friend void PrintTo(const MonochromeCase& c, std::ostream* out) {
+    *out << "driver " << c.graphDriver << (c.ready ? ", ready" : ", not ready");
+  }
+};
+
+class ShowCurrentDriveMonochrome : public testing::TestWithParam<MonochromeCase> {};
+
+// The monochrome adapters may print over the whole 80-column screen while the drive is tested;
+// the screen and its 40-column window come back as they were.
+TEST_P(ShowCurrentDriveMonochrome, TheScreenLooksTheSameAfterTheReadinessTest) {
+  const MonochromeCase& c = GetParam();
+  StorageRig rig("", RigOptions().Display(c.adapter, c.graphDriver).Missing({3}));
+  auto& console = rig.ctx().pc.Console();
+  if (!c.ready) rig.ctx().pc.DosServices().SelectDrive(3);
+  ui::WriteAt(rig.ctx(), 1, 10, "Hauptschirm");
+  Screen before;
+  rig.faults().duringDiskSize = [&] {
+    before = rig.screen();
+    console.Window(1, 1, 80, 25);
+    console.TextColor(15);
+    for (int row = 1; row <= 25; row += 4) {
+      console.GotoXY(1, row);
+      console.Write("Not ready reading drive D  Abort, Retry, Fail?");
+    }
+  };
+  platform::DriveNumber drive = 0;
+  storage::ShowCurrentDrive(rig.ctx(), 3, 3, drive);
+
+  ASSERT_FALSE(before.cells.empty());
+  const Screen after = rig.screen();
+  ASSERT_EQ(after.columns, 80);
+  EXPECT_EQ(before.Text(21, 10, 11), "Hauptschirm");
+  if (c.ready) {
+    EXPECT_EQ(after.cells, before.cells);
+    EXPECT_TRUE(rig.frontEnd().Pauses().empty());
+  } else {
+    // The message and the start drive stand in the window, where the drive was shown.
+    ASSERT_EQ(rig.frontEnd().Pauses().size(), 1u);
+    EXPECT_EQ(rig.frontEnd().Pauses()[0].screen.Text(23, 3, 23), "Laufwerk nicht bereit !");
+    std::string row3 = before.Row(3);
+    ASSERT_EQ(row3.substr(22, 23), "Aktuelles Laufwerk :  D");
+    row3.replace(22, 23, "Aktuelles Laufwerk :  C");
+    EXPECT_EQ(after.Row(3), row3);
+    for (int row = 1; row <= 25; ++row) {
+      if (row == 3) continue;
+      EXPECT_EQ(after.Row(row), before.Row(row)) << "row " << row;
+    }
+  }
+  // Later writes go to the 40-column window again.
+  ui::WriteAt(rig.ctx(), 1, 12, "x");
+  EXPECT_EQ(rig.screen().Text(21, 12, 1), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, ShowCurrentDriveMonochrome,
+                         testing::Values(MonochromeCase{platform::Adapter::kEgaMono, 5, true},
+                                         MonochromeCase{platform::Adapter::kEgaMono, 5, false},
+                                         MonochromeCase{platform::Adapter::kHerc, 7, true},
+                                         MonochromeCase{platform::Adapter::kHerc, 7, false}));
+
 TEST(AlarmChord, ThreeTonesOfHalfASecondAndHalfASecondOfSilence) {
   StorageRig rig("");
   rig.ctx().pc.Time().Delay(100);

@@ -298,7 +298,14 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = SIG_DFL;
 };
 
-TEST(SaveDay, AFailedWriteKeepsTheOldFileAndSaysSo) {
+// A save fails when the directory refuses a new file (a read-only directory, which the root
+// user could still write, so the DOS refuses it here) or when the disk takes only part of the
+// record.
+enum class SaveFault { kReadOnlyDirectory, kDiskFull };
+
+class SaveDayFailure : public testing::TestWithParam<SaveFault> {};
+
+TEST_P(SaveDayFailure, KeepsTheOldFileAndSaysSo) {
   StorageRig rig("<Enter> sim <Enter>");
   core::DayState older = SampleDay();
   older.hour = 2;
@@ -306,7 +313,12 @@ TEST(SaveDay, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const auto oldBytes = ReadBytes(rig.Drive('C') / "SIM.KV2");
   rig.ctx().day = SampleDay();
   {
-    const FileSizeLimit limit(4096);
+    std::optional<FileSizeLimit> limit;
+    if (GetParam() == SaveFault::kDiskFull) {
+      limit.emplace(4096);
+    } else {
+      rig.faults().writeOpenError = platform::dos_error::kAccessDenied;
+    }
     storage::SaveDay(rig.ctx());
   }
 
@@ -325,6 +337,9 @@ TEST(SaveDay, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(notice.screen.Row(row), before.Row(row)) << "row " << row;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveDayFailure,
+                         testing::Values(SaveFault::kReadOnlyDirectory, SaveFault::kDiskFull));
 
 TEST(LoadDay, WithoutDayFilesReturnsWithoutAskingForAName) {
   StorageRig rig("<Enter> <Enter>");

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/adapter.h"
 #include "platform/cp437.h"
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
@@ -133,16 +134,23 @@ class RecordingFrontEnd final : public platform::FrontEnd {
   std::vector<PauseShot> pauses_;
 };
 
-// The emulated DOS, except that the first search can report a chosen error.
+// The emulated DOS, except that the first search can report a chosen error, files can be
+// refused for writing as in a read-only directory, and something can happen while the size of
+// the drive is asked for.
 class FaultyDos final : public platform::Dos {
  public:
   explicit FaultyDos(platform::Dos& inner) : inner_(inner) {}
 
   std::optional<int> findFirstError;
+  std::optional<int> writeOpenError;
+  std::function<void()> duringDiskSize;
 
   platform::DriveNumber CurrentDrive() override { return inner_.CurrentDrive(); }
   void SelectDrive(platform::DriveNumber drive) override { inner_.SelectDrive(drive); }
-  std::int64_t DiskSize() override { return inner_.DiskSize(); }
+  std::int64_t DiskSize() override {
+    if (duringDiskSize) duringDiskSize();
+    return inner_.DiskSize();
+  }
   std::int64_t DiskFree() override { return inner_.DiskFree(); }
   int FindFirst(std::string_view mask, std::uint8_t attributes, platform::SearchRec& rec) override {
     if (findFirstError) return *findFirstError;
@@ -151,6 +159,7 @@ class FaultyDos final : public platform::Dos {
   int FindNext(platform::SearchRec& rec) override { return inner_.FindNext(rec); }
   int OpenFile(std::string_view name, std::size_t recordSize, platform::OpenMode mode,
                std::unique_ptr<platform::RecordFile>& file) override {
+    if (writeOpenError && mode != platform::OpenMode::kRead) return *writeOpenError;
     return inner_.OpenFile(name, recordSize, mode, file);
   }
   int EraseFile(std::string_view name) override { return inner_.EraseFile(name); }
@@ -202,6 +211,9 @@ struct RigOptions {
   // Drives mapped to a directory that does not exist: not ready.
   std::vector<platform::DriveNumber> missingDrives;
   std::optional<std::int64_t> freeSpace = 50000;  // on every mapped drive; nullopt: the host's
+  // The adapter of the PC and the driver the display set-up chose for it.
+  platform::Adapter adapter = platform::Adapter::kVga;
+  int graphDriver = platform::graphics_driver::kVga;
 
   RigOptions& Start(platform::DriveNumber drive) {
     startDrive = drive;
@@ -219,6 +231,11 @@ struct RigOptions {
     freeSpace = bytes;
     return *this;
   }
+  RigOptions& Display(platform::Adapter pcAdapter, int driver) {
+    adapter = pcAdapter;
+    graphDriver = driver;
+    return *this;
+  }
 };
 
 // Everything a storage dialogue runs on, with the 40-column screen set up.
@@ -226,8 +243,8 @@ class StorageRig {
  public:
   StorageRig(std::string_view script, const RigOptions& options = {})
       : frontEnd_(Keys(script)), pc_(Config(options), frontEnd_), testPc_(pc_), ctx_(testPc_) {
-    ctx_.display.graphDriver = platform::graphics_driver::kVga;
-    ctx_.display.detectedDriver = platform::graphics_driver::kVga;
+    ctx_.display.graphDriver = options.graphDriver;
+    ctx_.display.detectedDriver = options.graphDriver;
     ctx_.startDrive = options.startDrive;
     ui::SetTextScreen(ctx_, 1);
   }
@@ -253,6 +270,7 @@ class StorageRig {
  private:
   platform::PcConfig Config(const RigOptions& options) {
     platform::PcConfig config;
+    config.adapter = options.adapter;
     config.startDrive = options.startDrive;
     for (const auto drive : options.mappedDrives) {
       const fs::path dir = root_.path() / std::string(1, static_cast<char>('A' + drive));
