@@ -167,10 +167,13 @@ TEST(BreakdownInThePass, NoTestInTheLastHour) {
   EXPECT_EQ(SirenCount(sound), 0);
 }
 
+// The regulating plant is skipped by the whole plant loop: no breakdown test, no start-up
+// rule (planned at 0 it would cool down) and no carry of its plan.
 TEST(BreakdownInThePass, RegulatingPlantIsNotTested) {
   DayState day = StartedDay();
   day.hour = 5;
   day.startUpLeft[core::kK1] = 0;
+  day.plan[6][core::kK1] = 123;
   day.selectedPlant = core::kK1;
   core::ChooseAutoPlant(day);
   CyclingRandom random({0.0});  // every tested plant breaks down
@@ -184,6 +187,8 @@ TEST(BreakdownInThePass, RegulatingPlantIsNotTested) {
   }
   EXPECT_EQ(day.autoPlant, core::kK1);
   EXPECT_EQ(day.output[6][core::kK1], 300) << "K1 alone covers what it can";
+  EXPECT_EQ(day.startUpLeft[core::kK1], 0);
+  EXPECT_EQ(day.plan[6][core::kK1], 123);
 }
 
 TEST(BreakdownInThePass, IgnoresPlantIndexOutsideThePlants) {

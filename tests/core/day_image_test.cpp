@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/day_state.h"
@@ -125,6 +126,27 @@ TEST(DayImage, UnusedBytesAreWrittenAsZero) {
       EXPECT_EQ(image[i], 0) << "offset " << i;
     }
   }
+}
+
+// Texts are code page 437 in the file: "ä" is 0x84, "ß" 0xE1; a text longer than its string
+// is cut to the string's length.
+TEST(DayImage, TextsAreCodePage437InTheFile) {
+  DayState day = FreshDay();
+  day.plantIndex = core::kOE;
+  core_test::SilentSound sound;
+  core::BreakDown(day, sound);
+  day.plantText1[core::kK1].Assign(std::string(41, 'x'));
+  const DayImage image = EncodeDayState(day);
+  const std::size_t ps1 = 1738 + 41 * core::kPS;
+  EXPECT_EQ(image[ps1], 36);
+  EXPECT_EQ(image[ps1 + 1 + 30], 0x84);  // "Maschinensätze"
+  const std::string oe3 =
+      "\x18 Kraftwerk au\xE1"
+      "er Betrieb";  // length 24
+  EXPECT_EQ(Bytes(image, 2558 + 41 * core::kOE, oe3.size()),
+            std::vector<std::uint8_t>(oe3.begin(), oe3.end()));
+  EXPECT_EQ(image[6868 + 1 + 5], 0x94);  // message " S t ö r f a l l "
+  EXPECT_EQ(image[1738 + 41 * core::kK1], 40);
 }
 
 // An image written byte by byte, not by the encoder.

@@ -120,16 +120,18 @@ TEST(ChooseAutoPlant, PreconditionsOfTheAEntry) {
 TEST(ChooseAutoPlant, SetsCodeAndBoundsOfTheChosenPlant) {
   const struct {
     int plant;
+    const char* plantCode;  // a loaded day may carry a longer one
     const char* code;
     double low;
     double high;
-  } cases[] = {{core::kPS, "PS", 0, 600},
-               {core::kGA, "GA", 100, 300},
-               {core::kK2, "K2", 200, 600},
-               {core::kK3, "K3", 200, 600}};
+  } cases[] = {{core::kPS, "PS", "PS", 0, 600},
+               {core::kGA, "GA", "GA", 100, 300},
+               {core::kK2, "K2", "K2", 200, 600},
+               {core::kK3, "K3 alt", "K3", 200, 600}};
   for (const auto& c : cases) {
     DayState day = PlantsAtHour(6);
-    day.autoSet[6][core::kOE] = true;
+    for (int q = 1; q <= core::kK3; ++q) day.autoSet[6][q] = true;  // stale choices
+    day.plantCode[c.plant].Assign(c.plantCode);
     day.selectedPlant = static_cast<std::int8_t>(c.plant);
     core::ChooseAutoPlant(day);
     EXPECT_EQ(day.autoPlant, c.plant);

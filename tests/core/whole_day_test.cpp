@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/day_rules.h"
+#include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {
@@ -130,6 +131,7 @@ TEST(WholeDay, StartOfTheBuiltInDay) {
   EXPECT_EQ(day.plantText1[core::kPS].View(), "Pumpspeicherwerk: 6 Maschinens\x84tze, ");
   EXPECT_EQ(day.plantText3[core::kLW].View(), "bar, abh\x84ngig vom Wasserstand");
   EXPECT_EQ(day.plantText1[core::kGT].View(), "Gasturbinenkraftwerk:  6x50 MW,     ");
+  EXPECT_EQ(day.plantText2[core::kGT].View(), "hohe Betriebskosten: 40 GE pro kWh, ");
   EXPECT_EQ(day.plantText3[core::kK3].length, 37);
 
   core::RunHourPass(day, random, sound);
@@ -137,6 +139,34 @@ TEST(WholeDay, StartOfTheBuiltInDay) {
   EXPECT_EQ(day.output[1][core::kKE], 1100);
   EXPECT_EQ(day.totalOutput[1], 1137);
   EXPECT_EQ(day.storageLevel[1], 1.0);
+}
+
+// One pass after the player's commands: the message of the hour is cleared, warm plants and
+// the gas turbines deliver their plan in the next hour, a cold one does not yet, and the plans
+// stay in force.
+TEST(WholeDay, PassFollowsThePlansOfTheHour) {
+  core_test::CyclingRandom random({0.5});
+  core_test::SilentSound sound;
+  DayState day = core_test::StartedDay(random);
+  day.message.Assign(platform::Cp437(" S t ö r f a l l "));
+  day.startUpLeft[core::kGA] = 0;
+  const struct {
+    int plant;
+    double plan;
+    double output;  // at hour 1
+  } cases[] = {{core::kGT, 250, 250}, {core::kGA, 200, 200},
+               {core::kKE, 600, 600}, {core::kK1, 300, 0},   // two hours of start-up left
+               {core::kPS, 0, 0},     {core::kLW, 40, 37}};  // not planned: Round(40 - 0.5 * 7)
+  for (const auto& c : cases) {
+    if (c.plant != core::kLW) core_test::EnterValue(day, c.plant, c.plan);
+  }
+  core::RunHourPass(day, random, sound);
+  EXPECT_EQ(day.message.View(), "                   ");
+  for (const auto& c : cases) {
+    EXPECT_EQ(day.output[1][c.plant], c.output) << c.plant;
+    EXPECT_EQ(day.plan[1][c.plant], c.plan) << c.plant;
+  }
+  EXPECT_EQ(day.totalOutput[1], 250 + 200 + 600 + 37);
 }
 
 TEST(WholeDay, PassOutsideTheDayDoesNothing) {
