@@ -105,7 +105,7 @@ EmulatedDos::EmulatedDos(DosConfig config, PrinterSink& printer)
 }
 
 void EmulatedDos::SelectDrive(DriveNumber drive) {
-  if (drive < kDriveCount && config_.drives[drive]) current_ = drive;
+  if (drive < kDriveCount) current_ = drive;
 }
 
 int EmulatedDos::CurrentDirectory(fs::path& directory) const {

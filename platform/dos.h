@@ -24,8 +24,8 @@ inline constexpr InterruptVector kPrintScreenHandler = 0xF000FF54;
 inline constexpr InterruptVector kReturnHandler = 0xF000FF53;
 
 struct DosConfig {
-  // The host directory of each drive; an unmapped drive cannot be selected, and a directory
-  // that does not exist is a drive that is not ready.
+  // The host directory of each drive. A drive without one, or with one that does not exist,
+  // is a drive that is not ready (no diskette); letters beyond D are no drives at all.
   std::array<std::optional<std::filesystem::path>, kDriveCount> drives;
   DriveNumber startDrive = 2;
   // Fixed free space per drive, in bytes; writes that do not fit fail. -1: cannot be read.

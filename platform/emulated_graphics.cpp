@@ -37,7 +37,8 @@ constexpr std::uint32_t kMonoDark = 0x000000;
 constexpr std::uint32_t kMonoLit = 0xE0E0E0;
 
 // The four CGA palettes of the 320 x 200 modes: green/red/brown and cyan/magenta/light grey,
-// each dim and bright.
+// each bright (modes 0 and 1) and dim (modes 2 and 3). The charts use mode 2, whose dim colours
+// stand out on their white background, where yellow would hardly show.
 constexpr std::array<std::uint8_t, 4> kCgaDim0 = {0, 2, 4, 6};
 constexpr std::array<std::uint8_t, 4> kCgaDim1 = {0, 3, 5, 7};
 constexpr std::array<std::uint8_t, 4> kCgaBright0 = {0, 10, 12, 14};
@@ -50,15 +51,15 @@ constexpr std::array<std::uint8_t, 4> kNotUsed = {};
 // The modes of each driver, from the lowest resolution to the best. The 256-colour modes of
 // the IBM 8514 are not emulated.
 constexpr std::array<GraphicsMode, 27> kModes = {{
-    {gd::kCga, 0, 320, 200, 4, 1, false, kCgaDim0},
-    {gd::kCga, 1, 320, 200, 4, 1, false, kCgaDim1},
-    {gd::kCga, 2, 320, 200, 4, 1, false, kCgaBright0},
-    {gd::kCga, 3, 320, 200, 4, 1, false, kCgaBright1},
+    {gd::kCga, 0, 320, 200, 4, 1, false, kCgaBright0},
+    {gd::kCga, 1, 320, 200, 4, 1, false, kCgaBright1},
+    {gd::kCga, 2, 320, 200, 4, 1, false, kCgaDim0},
+    {gd::kCga, 3, 320, 200, 4, 1, false, kCgaDim1},
     {gd::kCga, 4, 640, 200, 2, 1, false, kWhiteOnBackground},
-    {gd::kMcga, 0, 320, 200, 4, 1, false, kCgaDim0},
-    {gd::kMcga, 1, 320, 200, 4, 1, false, kCgaDim1},
-    {gd::kMcga, 2, 320, 200, 4, 1, false, kCgaBright0},
-    {gd::kMcga, 3, 320, 200, 4, 1, false, kCgaBright1},
+    {gd::kMcga, 0, 320, 200, 4, 1, false, kCgaBright0},
+    {gd::kMcga, 1, 320, 200, 4, 1, false, kCgaBright1},
+    {gd::kMcga, 2, 320, 200, 4, 1, false, kCgaDim0},
+    {gd::kMcga, 3, 320, 200, 4, 1, false, kCgaDim1},
     {gd::kMcga, 4, 640, 200, 2, 1, false, kWhiteOnBackground},
     {gd::kMcga, 5, 640, 480, 2, 1, false, kWhiteOnBackground},
     {gd::kEga, 0, 640, 200, 16, 4, false, kNotUsed},
@@ -67,10 +68,10 @@ constexpr std::array<GraphicsMode, 27> kModes = {{
     {gd::kEga64, 1, 640, 350, 4, 1, false, kEgaFirstFour},
     {gd::kEgaMono, 3, 640, 350, 2, 2, true, kMono},
     {gd::kHercMono, 0, 720, 348, 2, 2, true, kMono},
-    {gd::kAtt400, 0, 320, 200, 4, 1, false, kCgaDim0},
-    {gd::kAtt400, 1, 320, 200, 4, 1, false, kCgaDim1},
-    {gd::kAtt400, 2, 320, 200, 4, 1, false, kCgaBright0},
-    {gd::kAtt400, 3, 320, 200, 4, 1, false, kCgaBright1},
+    {gd::kAtt400, 0, 320, 200, 4, 1, false, kCgaBright0},
+    {gd::kAtt400, 1, 320, 200, 4, 1, false, kCgaBright1},
+    {gd::kAtt400, 2, 320, 200, 4, 1, false, kCgaDim0},
+    {gd::kAtt400, 3, 320, 200, 4, 1, false, kCgaDim1},
     {gd::kAtt400, 4, 640, 200, 2, 1, false, kWhiteOnBackground},
     {gd::kAtt400, 5, 640, 400, 2, 1, false, kWhiteOnBackground},
     {gd::kVga, 0, 640, 200, 16, 4, false, kNotUsed},
@@ -227,10 +228,6 @@ GraphicsView EmulatedGraphics::VisualView() const {
     view.palette[i] = kEgaColors[ega];
   }
   return view;
-}
-
-void EmulatedGraphics::TextModeSet() {
-  inGraphics_ = false;
 }
 
 void EmulatedGraphics::DetectGraph(int& driver, int& mode) {

@@ -27,10 +27,6 @@ class EmulatedGraphics final : public Graphics {
   bool InGraphicsMode() const;
   // The visible page as the mode shows it; empty outside graphics mode.
   GraphicsView VisualView() const;
-  // The console set a text mode through the video BIOS while graphics mode was on: the screen
-  // shows text from now on. The driver stays installed, so SetGraphMode enters graphics again;
-  // onLeaveGraphics is not called, the console has already set its mode.
-  void TextModeSet();
 
   void DetectGraph(int& driver, int& mode) override;
   // The driver path is not used: the drivers are built into the adapter.

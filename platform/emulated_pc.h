@@ -26,8 +26,8 @@ namespace platform {
 
 struct PcConfig {
   Adapter adapter = Adapter::kVga;  // what graphics detection finds
-  // Host directories of A: to D:. An unmapped drive cannot be selected; a directory that does
-  // not exist is a drive that is not ready (no diskette).
+  // Host directories of A: to D:. A drive without one, or with one that does not exist, is a
+  // drive that is not ready (no diskette); letters beyond D cannot be selected.
   std::array<std::optional<std::filesystem::path>, kDriveCount> drives{};
   DriveNumber startDrive = 2;
   // Fixed free space of a drive in bytes (-1: cannot be read); writes that do not fit fail.

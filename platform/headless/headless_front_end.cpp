@@ -14,6 +14,12 @@ namespace {
 
 constexpr KeyPress kCtrlC{3, 46};
 
+// Questions for a key no further apart than the gap form a polling loop; one that lasts the
+// patience counts as a wait for a key. That is far longer than every fixed wait that polls (the
+// monitor question's 3825 ms), so that only an endless loop gets a key.
+constexpr std::int64_t kPollingGapMs = 5000;
+constexpr std::int64_t kPollingPatienceMs = 60000;
+
 bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
   std::ofstream out(file, std::ios::binary);
   for (const std::string& line : lines) out << line << '\n';
@@ -42,6 +48,7 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::istream& keys, std::filesystem::path scr
 }
 
 void HeadlessFrontEnd::WaitForKey(Machine& machine) {
+  pollingSinceMs_.reset();
   RecordScreen(machine);
   while (machine.KeyBufferEmpty()) {
     if (!HaveNext()) {
@@ -55,9 +62,16 @@ void HeadlessFrontEnd::WaitForKey(Machine& machine) {
 }
 
 void HeadlessFrontEnd::PollKeys(Machine& machine) {
-  if (!pollsUntilAhead_ || --*pollsUntilAhead_ > 0) return;
-  pollsUntilAhead_.reset();
-  TypeNext(machine);
+  if (pollsUntilAhead_) {
+    if (--*pollsUntilAhead_ > 0) return;
+    pollsUntilAhead_.reset();
+    TypeNext(machine);
+    return;
+  }
+  if (!machine.KeyBufferEmpty()) return;
+  if (!pollingSinceMs_ || nowMs_ - lastPollMs_ > kPollingGapMs) pollingSinceMs_ = nowMs_;
+  lastPollMs_ = nowMs_;
+  if (nowMs_ - *pollingSinceMs_ >= kPollingPatienceMs) WaitForKey(machine);
 }
 
 void HeadlessFrontEnd::Delay(Machine&, int milliseconds) {
@@ -86,6 +100,7 @@ bool HeadlessFrontEnd::HaveNext() {
 }
 
 void HeadlessFrontEnd::TypeNext(Machine& machine) {
+  pollingSinceMs_.reset();
   const auto type = [&](const ScriptedKey& key) {
     if (key.kind == ScriptedKey::Kind::kPrintScreen) {
       machine.PressPrintScreen();

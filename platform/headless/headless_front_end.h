@@ -1,6 +1,8 @@
 // The headless front end: keys from a script, typed the way a person types them (only when the
 // program waits for one), a virtual clock on which delays take no real time, and the screen
-// recorded at every wait for a key.
+// recorded at every wait for a key. A program that keeps asking whether a key is waiting, again
+// and again for a long time (the wait for a printer that stays off line), waits for a key as a
+// person sees it: a key is typed then too, so that a run never hangs.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +66,9 @@ class HeadlessFrontEnd final : public FrontEnd {
   std::filesystem::path screensDir_;
   std::vector<ScreenSnapshot> snapshots_;
   std::optional<int> pollsUntilAhead_;  // a key typed ahead is due after this many polls
+  // Since when the program has been asking for a key again and again, and when it last asked.
+  std::optional<std::int64_t> pollingSinceMs_;
+  std::int64_t lastPollMs_ = 0;
   std::int64_t nowMs_ = 0;
   int bells_ = 0;
   bool ctrlCTyped_ = false;

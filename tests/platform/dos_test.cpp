@@ -129,22 +129,27 @@ class DosTest : public ::testing::Test {
   std::optional<EmulatedPc> pc_;
 };
 
-TEST_F(DosTest, SelectDriveKeepsTheCurrentOneForUnmappedLetters) {
+// The PC has the four drives A to D: one without a directory is like one without a diskette.
+// Only a letter beyond D leaves the current drive as it was.
+TEST_F(DosTest, DrivesWithoutADisketteAreNotReadyAndLettersBeyondDAreNoDrives) {
   EXPECT_EQ(dos().CurrentDrive(), 2);
   EXPECT_GT(dos().DiskSize(), 0);
-  dos().SelectDrive(1);
-  dos().SelectDrive(3);
   dos().SelectDrive(7);
   EXPECT_EQ(dos().CurrentDrive(), 2);
-  dos().SelectDrive(0);  // mapped, but there is no diskette
-  EXPECT_EQ(dos().CurrentDrive(), 0);
-  EXPECT_EQ(dos().DiskSize(), -1);
-  EXPECT_EQ(dos().DiskFree(), -1);
-  int error = 0;
-  FindAll("*.KV2", error);
-  EXPECT_EQ(error, dos_error::kDriveNotReady);
-  std::unique_ptr<RecordFile> file;
-  EXPECT_EQ(dos().OpenFile("SIM.KV2", 1, OpenMode::kCreate, file), dos_error::kDriveNotReady);
+  for (DriveNumber drive : {0, 1, 3}) {  // A: mapped without a diskette, B: and D: not mapped
+    dos().SelectDrive(drive);
+    EXPECT_EQ(dos().CurrentDrive(), drive);
+    EXPECT_EQ(dos().DiskSize(), -1) << int(drive);
+    EXPECT_EQ(dos().DiskFree(), -1) << int(drive);
+    int error = 0;
+    FindAll("*.KV2", error);
+    EXPECT_EQ(error, dos_error::kDriveNotReady) << int(drive);
+    std::unique_ptr<RecordFile> file;
+    EXPECT_EQ(dos().OpenFile("SIM.KV2", 1, OpenMode::kCreate, file), dos_error::kDriveNotReady);
+    EXPECT_EQ(dos().EraseFile("SIM.KV2"), dos_error::kDriveNotReady);
+  }
+  dos().SelectDrive(2);
+  EXPECT_GT(dos().DiskSize(), 0);
 }
 
 TEST_F(DosTest, AStartDriveBeyondDIsAnInvalidDrive) {

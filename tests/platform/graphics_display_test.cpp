@@ -16,6 +16,8 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kBlue = 0x0000AA;
 constexpr std::uint32_t kGreen = 0x00AA00;
 constexpr std::uint32_t kCyan = 0x00AAAA;
+constexpr std::uint32_t kRed = 0xAA0000;
+constexpr std::uint32_t kBrown = 0xAA5500;
 constexpr std::uint32_t kLightGreen = 0x55FF55;
 constexpr std::uint32_t kLightRed = 0xFF5555;
 constexpr std::uint32_t kYellow = 0xFFFF55;
@@ -31,8 +33,8 @@ EmulatedGraphics Started(Adapter hardware, int driver, int mode) {
 TEST(GraphicsPalette, SixteenColourModesShowTheEgaColours) {
   auto graphics = Started(Adapter::kVga, gd::kVga, 1);
   const std::array<std::uint32_t, 16> ega = {
-      kBlack,   kBlue,    kGreen,      kCyan,    0xAA0000,  0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, kLightGreen, 0x55FFFF, kLightRed, 0xFF55FF, kYellow,  kWhite,
+      kBlack,   kBlue,    kGreen,      kCyan,    kRed,      0xAA00AA, kBrown,  0xAAAAAA,
+      0x555555, 0x5555FF, kLightGreen, 0x55FFFF, kLightRed, 0xFF55FF, kYellow, kWhite,
   };
   EXPECT_EQ(graphics.VisualView().palette, ega);
 }
@@ -61,8 +63,11 @@ TEST(GraphicsPalette, FourColourModes) {
     std::array<std::uint32_t, 3> colours;  // of the indices 1 to 3
   };
   const std::vector<Case> cases = {
-      {Adapter::kCga, gd::kCga, 2, {kLightGreen, kLightRed, kYellow}},
-      {Adapter::kMcga, gd::kMcga, 2, {kLightGreen, kLightRed, kYellow}},
+      // The charts' mode: dark enough for the white chart background.
+      {Adapter::kCga, gd::kCga, 2, {kGreen, kRed, kBrown}},
+      {Adapter::kMcga, gd::kMcga, 2, {kGreen, kRed, kBrown}},
+      {Adapter::kCga, gd::kCga, 0, {kLightGreen, kLightRed, kYellow}},
+      {Adapter::kMcga, gd::kMcga, 3, {kCyan, 0xAA00AA, 0xAAAAAA}},
       {Adapter::kEga64, gd::kEga64, 1, {kBlue, kGreen, kCyan}},
   };
   for (const Case& c : cases) {

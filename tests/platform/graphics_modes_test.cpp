@@ -295,14 +295,7 @@ TEST(GraphicsModes, LeavingGraphicsTellsTheConsoleOnce) {
   graphics.CloseGraph();
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(graphics.InGraphicsMode());
-
-  // A text mode set by the console ends graphics without a call back.
-  graphics.InitGraph(driver, mode, "");
-  graphics.TextModeSet();
-  EXPECT_FALSE(graphics.InGraphicsMode());
   EXPECT_TRUE(graphics.VisualView().pixels.empty());
-  graphics.CloseGraph();
-  EXPECT_EQ(calls, 2);
 }
 
 TEST(GraphicsModes, AnInvalidModeKeepsTheCurrentOne) {

@@ -63,10 +63,10 @@ TEST_F(PngFile, GraphicsPageIsWrittenInTheColoursOfItsPalette) {
   const Picture picture = ReadPng(file);
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 200);
-  EXPECT_EQ(picture.rgb[0], 0xFF5555u);              // light red line
+  EXPECT_EQ(picture.rgb[0], 0xAA0000u);              // red line
   EXPECT_EQ(picture.rgb[1], 0x0000AAu);              // background blue
-  EXPECT_EQ(picture.rgb[5 * 320 + 310], 0xFFFF55u);  // yellow bar
-  EXPECT_EQ(picture.rgb[199 * 320 + 319], 0xFF5555u);
+  EXPECT_EQ(picture.rgb[5 * 320 + 310], 0xAA5500u);  // brown bar
+  EXPECT_EQ(picture.rgb[199 * 320 + 319], 0xAA0000u);
 }
 
 TEST_F(PngFile, RgbPictureRoundTrips) {

@@ -85,6 +85,46 @@ TEST(HeadlessTest, LateTypeAheadArrivesAtTheNextWait) {
   EXPECT_FALSE(rig.keys().KeyPressed());  // b is not typed a second time
 }
 
+// How long the program asks for a key with pauses in between until the next key is typed:
+// the monitor question's 255 polls of 15 ms get none, a wait for a printer that stays off line
+// (a poll every 3 s) gets one after a minute, polls far apart (a siren between two flushes) are
+// no polling loop.
+TEST(HeadlessTest, AnEndlessPollingLoopIsAWaitForAKey) {
+  struct Case {
+    int pauseMs;
+    int polls;
+    bool typed;
+  };
+  const Case cases[] = {{15, 255, false}, {3000, 19, false}, {3000, 21, true}, {13600, 10, false}};
+  for (const Case& c : cases) {
+    Rig rig("a");
+    bool typed = false;
+    for (int poll = 0; poll < c.polls && !typed; ++poll) {
+      typed = rig.keys().KeyPressed();
+      rig.pc.Time().Delay(c.pauseMs);
+    }
+    EXPECT_EQ(typed, c.typed) << c.pauseMs << " ms x " << c.polls;
+    EXPECT_EQ(rig.frontEnd.Snapshots().size(), c.typed ? 1U : 0U);
+    EXPECT_EQ(rig.keys().ReadKey(), 'a');
+  }
+}
+
+// Keys that run out in a polling loop end it like a wait: Ctrl-C first, then the program.
+TEST(HeadlessTest, KeysRunningOutInAPollingLoopEndTheProgram) {
+  Rig rig("");
+  int ctrlC = 0;
+  try {
+    for (int poll = 0; poll < 1000; ++poll) {
+      if (rig.keys().KeyPressed() && rig.keys().ReadKey() == 3) ++ctrlC;
+      rig.pc.Time().Delay(3000);
+    }
+    FAIL() << "the polling loop was not ended";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.exitCode, 0);
+  }
+  EXPECT_EQ(ctrlC, 1);
+}
+
 TEST(HeadlessTest, RunningOutTypesCtrlCOnceThenEnds) {
   Rig rig("z");
   EXPECT_EQ(rig.keys().ReadKey(), 'z');
