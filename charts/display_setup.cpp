@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "ui/screen_helpers.h"
 
 namespace charts {
@@ -71,9 +72,7 @@ std::optional<AdapterRow> RowByArgument(std::string_view argument) {
 }
 
 std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = platform::AsciiUpper(c);
   return text;
 }
 

@@ -86,6 +86,12 @@ inline std::string Cp437(std::string_view utf8) {
   return out;
 }
 
+// The capital of a code page 437 byte as the PC's keyboard routines give it: only a to z have
+// one, whatever the host's locale.
+constexpr char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Appends the UTF-8 form of one code page 437 byte. Byte 0 is shown as a blank, as on the
 // PC's screen.
 inline void AppendUtf8(std::string& out, std::uint8_t byte) {

@@ -1,6 +1,7 @@
 // The keys of this folder's dialogues: Enter, which ends a wait, and letters in upper case.
 #pragma once
 
+#include "platform/cp437.h"
 #include "ui/program_context.h"
 
 namespace storage {
@@ -12,14 +13,9 @@ inline void WaitForEnter(ui::ProgramContext& ctx) {
   }
 }
 
-// Keys are code page 437 bytes: only a to z have capitals here, whatever the host's locale.
-inline constexpr char AsciiUpper(char key) {
-  return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
-}
-
 // Reads a key and gives a lower-case letter as its capital.
 inline char ReadUpperKey(ui::ProgramContext& ctx) {
-  return AsciiUpper(ctx.pc.Keys().ReadKey());
+  return platform::AsciiUpper(ctx.pc.Keys().ReadKey());
 }
 
 }  // namespace storage

@@ -7,6 +7,7 @@
 #include "charts/demand_chart.h"
 #include "charts/plant_output_chart.h"
 #include "core/day_rules.h"
+#include "platform/cp437.h"
 #include "storage/save_load.h"
 #include "ui/exit_program.h"
 #include "ui/main_screen.h"
@@ -30,10 +31,6 @@ constexpr std::uint8_t kRightScan = 77;
 
 // The keys that end the wait: < > K L M V W, also as the second code of an extended key.
 constexpr std::array<std::uint8_t, 7> kWaitEnders = {60, 62, 75, 76, 77, 86, 87};
-
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::uint8_t Code(char c) {
   return static_cast<std::uint8_t>(c);
@@ -196,7 +193,7 @@ void WaitForCommand(ProgramContext& ctx) {
     FlushKeyboard(ctx);
     const char c = keys.ReadKey();
     const bool extended = c == 0;
-    ctx.day.lastKey = extended ? keys.ReadKey() : AsciiUpper(c);
+    ctx.day.lastKey = extended ? keys.ReadKey() : platform::AsciiUpper(c);
     CarryOutCommand(ctx, extended);
   } while (!EndsTheWait(ctx.day.lastKey));
 }
