@@ -1,43 +1,14 @@
 #include "platform/headless/key_script.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_keyboard.h"
 
 namespace platform {
 namespace {
-
-// Scan codes of the printable ASCII characters on the PC keyboard; 0 where it has no key.
-constexpr std::array<std::uint8_t, 128> MakeScanTable() {
-  std::array<std::uint8_t, 128> scan{};
-  constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  constexpr std::uint8_t kRowStart[] = {16, 30, 44};
-  for (int row = 0; row < 3; ++row) {
-    for (std::size_t i = 0; i < kRows[row].size(); ++i) {
-      const char c = kRows[row][i];
-      scan[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(kRowStart[row] + i);
-      scan[static_cast<std::size_t>(c - 'a' + 'A')] = static_cast<std::uint8_t>(kRowStart[row] + i);
-    }
-  }
-  constexpr std::string_view kDigits = "1234567890";
-  constexpr std::string_view kShiftedDigits = "!@#$%^&*()";
-  for (std::size_t i = 0; i < kDigits.size(); ++i) {
-    scan[static_cast<std::size_t>(kDigits[i])] = static_cast<std::uint8_t>(2 + i);
-    scan[static_cast<std::size_t>(kShiftedDigits[i])] = static_cast<std::uint8_t>(2 + i);
-  }
-  constexpr std::pair<std::string_view, std::uint8_t> kPunctuation[] = {
-      {"-_", 12}, {"=+", 13},  {"[{", 26}, {"]}", 27}, {";:", 39}, {"'\"", 40},
-      {"`~", 41}, {"\\|", 43}, {",<", 51}, {".>", 52}, {"/?", 53}, {" ", 57}};
-  for (const auto& [characters, code] : kPunctuation) {
-    for (char c : characters) scan[static_cast<std::size_t>(c)] = code;
-  }
-  return scan;
-}
-
-constexpr std::array<std::uint8_t, 128> kScan = MakeScanTable();
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -52,48 +23,55 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
-ScriptedKey Extended(int scan) {
-  return {ScriptedKey::Kind::kKey, {0, static_cast<std::uint8_t>(scan)}, {}};
+ScriptedKey Key(KeyPress key) {
+  return {ScriptedKey::Kind::kKey, key, {}};
 }
 
-// <F1>..<F10> after a prefix, with the scan code of F1 in that group.
-std::optional<ScriptedKey> FunctionKey(std::string_view name, std::string_view prefix, int f1) {
+// <F1>..<F10> after the prefix of a modifier.
+std::optional<ScriptedKey> FunctionKeyNamed(std::string_view name, std::string_view prefix,
+                                            KeyModifier modifier) {
   if (!name.starts_with(prefix)) return std::nullopt;
   name.remove_prefix(prefix.size());
   if (!name.starts_with('f')) return std::nullopt;
   const auto n = Number(name.substr(1));
   if (!n || *n < 1 || *n > 10) return std::nullopt;
-  return Extended(f1 + *n - 1);
+  return Key(*FunctionKey(*n, modifier));
 }
 
 std::optional<ScriptedKey> NamedKey(const std::string& name) {
-  static constexpr std::pair<std::string_view, KeyPress> kNames[] = {
-      {"enter", {13, 28}}, {"esc", {27, 1}},  {"backspace", {8, 14}}, {"tab", {9, 15}},
-      {"space", {32, 57}}, {"left", {0, 75}}, {"right", {0, 77}},     {"up", {0, 72}},
-      {"down", {0, 80}},   {"home", {0, 71}}, {"end", {0, 79}},       {"pgup", {0, 73}},
-      {"pgdn", {0, 81}},   {"ins", {0, 82}},  {"del", {0, 83}},
+  static constexpr std::pair<std::string_view, KeyPress> kKeys[] = {
+      {"enter", kEnterKey}, {"esc", kEscKey},     {"backspace", kBackspaceKey},
+      {"tab", kTabKey},     {"space", kSpaceKey},
   };
-  for (const auto& [text, key] : kNames) {
-    if (name == text) return ScriptedKey{ScriptedKey::Kind::kKey, key, {}};
+  for (const auto& [text, key] : kKeys) {
+    if (name == text) return Key(key);
+  }
+  static constexpr std::pair<std::string_view, NavigationKey> kNavigationKeys[] = {
+      {"left", NavigationKey::kLeft},   {"right", NavigationKey::kRight},
+      {"up", NavigationKey::kUp},       {"down", NavigationKey::kDown},
+      {"home", NavigationKey::kHome},   {"end", NavigationKey::kEnd},
+      {"pgup", NavigationKey::kPageUp}, {"pgdn", NavigationKey::kPageDown},
+      {"ins", NavigationKey::kInsert},  {"del", NavigationKey::kDelete},
+  };
+  for (const auto& [text, key] : kNavigationKeys) {
+    if (name == text) return Key(NavigationKeyPress(key));
   }
   if (name == "printscreen") return ScriptedKey{ScriptedKey::Kind::kPrintScreen, {}, {}};
-  static constexpr std::pair<std::string_view, int> kFunctionGroups[] = {
-      {"", 59}, {"shift-", 84}, {"ctrl-", 94}, {"alt-", 104}};
-  for (const auto& [prefix, f1] : kFunctionGroups) {
-    if (auto key = FunctionKey(name, prefix, f1)) return key;
+  static constexpr std::pair<std::string_view, KeyModifier> kFunctionGroups[] = {
+      {"", KeyModifier::kNone},
+      {"shift-", KeyModifier::kShift},
+      {"ctrl-", KeyModifier::kCtrl},
+      {"alt-", KeyModifier::kAlt}};
+  for (const auto& [prefix, modifier] : kFunctionGroups) {
+    if (auto key = FunctionKeyNamed(name, prefix, modifier)) return key;
   }
+  // The notation has Alt only with letters and digits, Ctrl only with letters.
   if (name.size() == 5 && name.starts_with("alt-")) {
     const char c = name[4];
-    if (c >= 'a' && c <= 'z') return Extended(kScan[static_cast<std::size_t>(c)]);
-    // Alt with the digits of the top row: 120 for 1 up to 128 for 9, then 129 for 0.
-    if (c >= '1' && c <= '9') return Extended(120 + (c - '1'));
-    if (c == '0') return Extended(129);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return Key(*AltKey(c));
   }
   if (name.size() == 6 && name.starts_with("ctrl-") && name[5] >= 'a' && name[5] <= 'z') {
-    const char c = name[5];
-    return ScriptedKey{ScriptedKey::Kind::kKey,
-                       {static_cast<std::uint8_t>(c - 'a' + 1), kScan[static_cast<std::size_t>(c)]},
-                       {}};
+    return Key(*CtrlKey(name[5]));
   }
   return std::nullopt;
 }
@@ -101,7 +79,7 @@ std::optional<ScriptedKey> NamedKey(const std::string& name) {
 }  // namespace
 
 KeyPress PlainKey(std::uint8_t character) {
-  return {character, character < kScan.size() ? kScan[character] : std::uint8_t{0}};
+  return AsciiKey(static_cast<char>(character));
 }
 
 bool KeyScriptParser::ParseLine(std::string_view line, std::vector<ScriptedKey>& keys,

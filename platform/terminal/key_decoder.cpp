@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/pc_keyboard.h"
 
 namespace platform::terminal {
 namespace {
@@ -14,114 +15,39 @@ constexpr char kEsc = 0x1B;
 // A sequence longer than this is noise (or a protocol we never asked for) and is dropped.
 constexpr std::size_t kLongestSequence = 32;
 
-constexpr std::uint8_t kScanEsc = 1;
-constexpr std::uint8_t kScanBackspace = 14;
-constexpr std::uint8_t kScanTab = 15;
-constexpr std::uint8_t kScanEnter = 28;
-constexpr std::uint8_t kScanSpace = 57;
-
-// The rows of the US keyboard, unshifted and shifted, with the scan code of their first key.
-struct KeyRow {
-  std::string_view plain;
-  std::string_view shifted;
-  std::uint8_t firstScan;
-};
-constexpr std::array<KeyRow, 4> kKeyRows = {{
-    {"1234567890-=", "!@#$%^&*()_+", 2},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
-}};
-
-// The scan code of the key that types an ASCII character on the US keyboard; 0 for none.
-std::uint8_t ScanCodeOf(char c) {
-  if (c == ' ') return kScanSpace;
-  for (const KeyRow& row : kKeyRows) {
-    for (std::string_view keys : {row.plain, row.shifted}) {
-      const std::size_t at = keys.find(c);
-      if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
-    }
-  }
-  return 0;
-}
-
-// The German letters sit on keys of their own; other characters beyond ASCII have no scan code.
-std::uint8_t ScanCodeOfCodePoint(char32_t cp) {
-  switch (cp) {
-    case U'ü':
-    case U'Ü':
-      return 26;
-    case U'ö':
-    case U'Ö':
-      return 39;
-    case U'ä':
-    case U'Ä':
-      return 40;
-    case U'ß':
-      return 12;
-    default:
-      return 0;
-  }
-}
-
-bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Alt with a letter or digit gives ASCII 0 and a scan code of its own.
-std::optional<KeyPress> AltKey(char c) {
-  if (IsLetter(c)) return KeyPress{0, ScanCodeOf(static_cast<char>(c | 0x20))};
-  if (c >= '1' && c <= '9') return KeyPress{0, static_cast<std::uint8_t>(120 + (c - '1'))};
-  if (c == '0') return KeyPress{0, 129};
-  if (c == '-') return KeyPress{0, 130};
-  if (c == '=') return KeyPress{0, 131};
-  return std::nullopt;
-}
-
+// The key that sends a control character: the control keys of their own, and Ctrl with the key
+// of the character 64 places further in ASCII (with 2 for @).
 KeyPress ControlKey(unsigned char c) {
   switch (c) {
     case 0x00:
-      return {0, 3};  // Ctrl-@ reads as 0 with the scan code of the 2 key
+      return *CtrlKey('2');
     case 0x08:
     case 0x7F:
-      return {8, kScanBackspace};
+      return kBackspaceKey;
     case 0x09:
-      return {9, kScanTab};
+      return kTabKey;
     case 0x0D:
-      return {13, kScanEnter};
+      return kEnterKey;
     case 0x1B:
-      return {27, kScanEsc};
+      return kEscKey;
     case 0x1C:
-      return {c, 43};
+      return *CtrlKey('\\');
     case 0x1D:
-      return {c, 27};
+      return *CtrlKey(']');
     case 0x1E:
-      return {c, 7};
+      return *CtrlKey('6');
     case 0x1F:
-      return {c, 12};
+      return *CtrlKey('-');
     default:  // Ctrl with a letter
-      return {c, ScanCodeOf(static_cast<char>('a' + c - 1))};
+      return *CtrlKey(static_cast<char>('a' + c - 1));
   }
 }
 
-enum class Named {
-  kUp,
-  kDown,
-  kLeft,
-  kRight,
-  kHome,
-  kEnd,
-  kPageUp,
-  kPageDown,
-  kInsert,
-  kDelete,
-  kFunction,
-  kBackTab,
-  kEnter
-};
+enum class Named { kNavigation, kFunction, kBackTab, kEnter };
 
 struct Modifiers {
   bool shift = false;
@@ -133,64 +59,34 @@ constexpr Modifiers kShift{true, false, false};
 
 struct SpecialKey {
   SpecialKey() = default;
+  explicit SpecialKey(NavigationKey k) : key(Named::kNavigation), navigation(k) {}
   SpecialKey(Named k, int f = 0, Modifiers m = {}) : key(k), function(f), mods(m) {}
-  Named key = Named::kUp;
+  Named key = Named::kNavigation;
+  NavigationKey navigation = NavigationKey::kUp;
   int function = 0;  // 1..12 for kFunction
   Modifiers mods;
 };
 
-// Scan codes of a key alone, with Shift, with Ctrl and with Alt.
-struct ScanCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-ScanCodes ScanCodesOf(const SpecialKey& k) {
-  switch (k.key) {
-    case Named::kUp:
-      return {72, 72, 141, 152};
-    case Named::kDown:
-      return {80, 80, 145, 160};
-    case Named::kLeft:
-      return {75, 75, 115, 155};
-    case Named::kRight:
-      return {77, 77, 116, 157};
-    case Named::kHome:
-      return {71, 71, 119, 151};
-    case Named::kEnd:
-      return {79, 79, 117, 159};
-    case Named::kPageUp:
-      return {73, 73, 132, 153};
-    case Named::kPageDown:
-      return {81, 81, 118, 161};
-    case Named::kInsert:
-      return {82, 82, 146, 162};
-    case Named::kDelete:
-      return {83, 83, 147, 163};
-    case Named::kFunction:
-      if (k.function <= 10) {
-        const auto n = static_cast<std::uint8_t>(k.function - 1);
-        return {static_cast<std::uint8_t>(59 + n), static_cast<std::uint8_t>(84 + n),
-                static_cast<std::uint8_t>(94 + n), static_cast<std::uint8_t>(104 + n)};
-      } else {
-        const auto n = static_cast<std::uint8_t>(k.function - 11);
-        return {static_cast<std::uint8_t>(133 + n), static_cast<std::uint8_t>(135 + n),
-                static_cast<std::uint8_t>(137 + n), static_cast<std::uint8_t>(139 + n)};
-      }
-    case Named::kBackTab:
-    case Named::kEnter:
-      break;
-  }
-  return {};
+// Ctrl counts before Alt, Alt before Shift.
+KeyModifier ModifierOf(Modifiers mods) {
+  if (mods.ctrl) return KeyModifier::kCtrl;
+  if (mods.alt) return KeyModifier::kAlt;
+  if (mods.shift) return KeyModifier::kShift;
+  return KeyModifier::kNone;
 }
 
 KeyPress PcKeyOf(const SpecialKey& k) {
-  if (k.key == Named::kBackTab) return {0, kScanTab};
-  if (k.key == Named::kEnter) return {13, kScanEnter};
-  const ScanCodes codes = ScanCodesOf(k);
-  if (k.mods.ctrl) return {0, codes.ctrl};
-  if (k.mods.alt) return {0, codes.alt};
-  if (k.mods.shift) return {0, codes.shift};
-  return {0, codes.plain};
+  switch (k.key) {
+    case Named::kBackTab:
+      return kShiftTabKey;
+    case Named::kEnter:
+      return kEnterKey;
+    case Named::kFunction:
+      return *FunctionKey(k.function, ModifierOf(k.mods));
+    case Named::kNavigation:
+      break;
+  }
+  return NavigationKeyPress(k.navigation, ModifierOf(k.mods));
 }
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
@@ -237,18 +133,18 @@ std::optional<SpecialKey> TildeKey(int n, char final, const KeyDecoderOptions& o
   switch (n) {
     case 1:
     case 7:
-      return SpecialKey{Named::kHome};
+      return SpecialKey{NavigationKey::kHome};
     case 2:
-      return SpecialKey{Named::kInsert};
+      return SpecialKey{NavigationKey::kInsert};
     case 3:
-      return SpecialKey{Named::kDelete};
+      return SpecialKey{NavigationKey::kDelete};
     case 4:
     case 8:
-      return SpecialKey{Named::kEnd};
+      return SpecialKey{NavigationKey::kEnd};
     case 5:
-      return SpecialKey{Named::kPageUp};
+      return SpecialKey{NavigationKey::kPageUp};
     case 6:
-      return SpecialKey{Named::kPageDown};
+      return SpecialKey{NavigationKey::kPageDown};
     default:
       break;
   }
@@ -293,17 +189,17 @@ std::optional<std::array<int, 2>> ParseParameters(std::string_view text) {
 std::optional<SpecialKey> LetterKey(char c) {
   switch (c) {
     case 'A':
-      return SpecialKey{Named::kUp};
+      return SpecialKey{NavigationKey::kUp};
     case 'B':
-      return SpecialKey{Named::kDown};
+      return SpecialKey{NavigationKey::kDown};
     case 'C':
-      return SpecialKey{Named::kRight};
+      return SpecialKey{NavigationKey::kRight};
     case 'D':
-      return SpecialKey{Named::kLeft};
+      return SpecialKey{NavigationKey::kLeft};
     case 'H':
-      return SpecialKey{Named::kHome};
+      return SpecialKey{NavigationKey::kHome};
     case 'F':
-      return SpecialKey{Named::kEnd};
+      return SpecialKey{NavigationKey::kEnd};
     case 'P':
     case 'Q':
     case 'R':
@@ -462,7 +358,7 @@ Token ParseText(std::string_view b, std::size_t i, bool escDelayOver,
   }
   const std::uint8_t byte = Cp437FromCodePoint(cp);
   if (byte == '?') return Nothing(length);  // no such character on the PC
-  return Press({byte, ScanCodeOfCodePoint(cp)}, length);
+  return Press({byte, GermanLetterScanCode(byte)}, length);
 }
 
 Token ParseAt(std::string_view b, std::size_t i, bool escDelayOver,
@@ -470,7 +366,7 @@ Token ParseAt(std::string_view b, std::size_t i, bool escDelayOver,
   const auto c = static_cast<unsigned char>(b[i]);
   if (c == kEsc) return ParseEscape(b, i, escDelayOver, options);
   if (c < 0x20 || c == 0x7F) return Press(ControlKey(c), 1);
-  if (c < 0x7F) return Press({c, ScanCodeOf(static_cast<char>(c))}, 1);
+  if (c < 0x7F) return Press(AsciiKey(static_cast<char>(c)), 1);
   return ParseText(b, i, escDelayOver, options);
 }
 
