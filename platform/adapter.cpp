@@ -22,7 +22,8 @@ std::optional<Adapter> ParseAdapterName(std::string_view name) {
       {"pc3270", Adapter::kPc3270},
   }};
   std::string lower;
-  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (char c : name)
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   for (const auto& [text, adapter] : kNames) {
     if (text == lower) return adapter;
   }

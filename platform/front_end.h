@@ -31,7 +31,7 @@ struct TextScreenView {
 struct GraphicsView {
   int width = 0;
   int height = 0;
-  std::span<const std::uint8_t> pixels;  // width x height palette indices, row by row
+  std::span<const std::uint8_t> pixels;     // width x height palette indices, row by row
   std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB of each index as the mode shows it
 };
 

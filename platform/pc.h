@@ -33,8 +33,8 @@ class TextConsole {
 
   // Window in 1-based screen coordinates; later positions are relative to it.
   virtual void Window(int x1, int y1, int x2, int y2) = 0;
-  virtual void ClearWindow() = 0;      // blanks in the current background; cursor home
-  virtual void ClearToEndOfRow() = 0;  // from the cursor to the window's right edge
+  virtual void ClearWindow() = 0;                // blanks in the current background; cursor home
+  virtual void ClearToEndOfRow() = 0;            // from the cursor to the window's right edge
   virtual void GotoXY(int column, int row) = 0;  // inside the window; out of range is ignored
   virtual int WhereX() const = 0;
   virtual int WhereY() const = 0;
@@ -185,7 +185,7 @@ class Dos {
                        std::unique_ptr<RecordFile>& file) = 0;
   virtual int EraseFile(std::string_view name) = 0;
 
-  virtual InterruptVector GetIntVec(int number) = 0;  // function 35h
+  virtual InterruptVector GetIntVec(int number) = 0;               // function 35h
   virtual void SetIntVec(int number, InterruptVector vector) = 0;  // function 25h
 
   // The program's own command line, front-end options already taken out.
@@ -269,8 +269,8 @@ class Graphics {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  virtual std::uint8_t ReadStatusPort() = 0;  // I/O port 379h: DF ready, CF off line
-  virtual std::uint8_t BiosStatus() = 0;      // interrupt 17h function 2, printer 0
+  virtual std::uint8_t ReadStatusPort() = 0;              // I/O port 379h: DF ready, CF off line
+  virtual std::uint8_t BiosStatus() = 0;                  // interrupt 17h function 2, printer 0
   virtual std::uint8_t BiosPrint(std::uint8_t byte) = 0;  // interrupt 17h function 0
 };
 
