@@ -1,5 +1,7 @@
 #include "platform/screen_text.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace platform {
@@ -24,6 +26,18 @@ VisibleText ReadVisibleText(const TextScreenView& view) {
 
 VisibleText ReadVisibleText(const Machine& machine) {
   return ReadVisibleText(machine.TextScreen());
+}
+
+std::string LastScreenText(const Machine& machine) {
+  if (machine.Display() != DisplayKind::kText) return {};
+  std::vector<std::string> rows = ReadVisibleText(machine).lines;
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  const auto filled = [](const std::string& row) { return !row.empty(); };
+  const auto first = std::find_if(rows.begin(), rows.end(), filled);
+  const auto last = std::find_if(rows.rbegin(), rows.rend(), filled).base();
+  std::string text;
+  for (auto row = first; row < last; ++row) text += *row + '\n';
+  return text;
 }
 
 }  // namespace platform

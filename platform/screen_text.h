@@ -16,4 +16,10 @@ struct VisibleText {
 VisibleText ReadVisibleText(const TextScreenView& view);
 VisibleText ReadVisibleText(const Machine& machine);
 
+// What stays readable of the text screen when a program has ended (the list of adapters, a
+// graphics error, the closing message of the printer set-up): its rows without trailing
+// blanks and without the blank rows above and below, each ended by a line feed. Nothing while
+// graphics is shown.
+std::string LastScreenText(const Machine& machine);
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_front_end.h"
 #include "platform/launcher/launch_options.h"
 #include "platform/printout/printer_sinks.h"
+#include "platform/screen_text.h"
 #include "platform/speaker.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/window/window_front_end.h"
@@ -80,16 +81,26 @@ int RunProgram(int argc, char** argv, std::string_view programName,
   }
   options->pc.programName = name;
   options->pc.printer = std::move(printer);
-  EmulatedPc pc(std::move(options->pc), *frontEnd);
+  // A PC leaves the last text screen standing when a program ends; a terminal or a window does
+  // not, so what the program left on it is written to standard output once it is closed.
+  const bool interactive = options->frontEnd != FrontEndChoice::kHeadless;
   int exitCode = 0;
-  try {
-    program(pc);
-  } catch (const ProgramExit& exit) {
-    exitCode = exit.exitCode;
+  std::string lastScreen;
+  {
+    EmulatedPc pc(std::move(options->pc), *frontEnd);
+    try {
+      program(pc);
+    } catch (const ProgramExit& exit) {
+      exitCode = exit.exitCode;
+    }
+    if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
+      std::cerr << name << ": cannot write the speaker log " << options->speakerLog->string()
+                << '\n';
+    }
+    if (interactive && exitCode == 0) lastScreen = LastScreenText(pc);
   }
-  if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
-    std::cerr << name << ": cannot write the speaker log " << options->speakerLog->string() << '\n';
-  }
+  frontEnd.reset();
+  std::cout << lastScreen << std::flush;
   return exitCode;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/cp437.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/screen_text.h"
 #include "test_support.h"
@@ -89,6 +90,24 @@ TEST(EmulatedPcTest, ATextModeOverGraphicsShowsTextUntilGraphicsIsSetAgain) {
   pc.Gfx().SetGraphMode(mode);
   EXPECT_EQ(pc.Display(), DisplayKind::kGraphics);
   EXPECT_EQ(pc.Gfx().GraphResult(), graphics_error::kOk);
+}
+
+// The text a program leaves on the screen stays readable after it ends; a cleared screen and a
+// chart leave nothing.
+TEST(EmulatedPcTest, TheLastScreenKeepsItsFilledRowsWithoutTrailingBlanks) {
+  HeadlessFrontEnd frontEnd(std::vector<ScriptedKey>{});
+  EmulatedPc pc(PcConfig{}, frontEnd);
+  pc.Console().TextMode(3);
+  EXPECT_EQ(LastScreenText(pc), "");
+  pc.Console().GotoXY(3, 2);
+  pc.Console().Write(Cp437("Grafik-Fehler: für"));
+  pc.Console().GotoXY(1, 4);
+  pc.Console().Write("E64");
+  EXPECT_EQ(LastScreenText(pc), "  Grafik-Fehler: für\n\nE64\n");
+  int driver = graphics_driver::kDetect;
+  int mode = 0;
+  pc.Gfx().InitGraph(driver, mode, "");
+  EXPECT_EQ(LastScreenText(pc), "");
 }
 
 }  // namespace
