@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/host_io.h"
 
 namespace platform {
 
@@ -17,14 +17,7 @@ bool FilePrinterSink::Writable() {
 }
 
 bool FilePrinterSink::Write(std::span<const std::uint8_t> bytes) {
-  if (!Writable()) return false;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
+  return Writable() && WriteAll(fd_, bytes);
 }
 
 std::unique_ptr<PrinterSink> MakePrinterSink(std::string_view value, std::string& error) {

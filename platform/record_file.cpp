@@ -7,34 +7,13 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/host_io.h"
+
 namespace platform {
 namespace {
 
 // The critical error "write fault" of a device that does not take the bytes.
 constexpr int kWriteFault = 150 + 10;
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// How many bytes could be read, -1 on an error.
-ssize_t ReadAll(int fd, std::span<std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<ssize_t>(done);
-}
 
 // The directory of a path, synced so that a rename in it survives a crash.
 void SyncDirectory(const std::filesystem::path& file) {

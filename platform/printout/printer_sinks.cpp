@@ -11,6 +11,8 @@
 #include <charconv>
 #include <ctime>
 
+#include "platform/host_io.h"
+
 namespace platform::printout {
 
 namespace {
@@ -124,17 +126,10 @@ bool CommandPrinterSink::Writable() {
 bool CommandPrinterSink::Write(std::span<const std::uint8_t> bytes) {
   if (!Writable()) return false;
   SigPipeBlock block;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (errno == EPIPE) block.NoteBrokenPipe();
-      Stop();
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
+  if (WriteAll(fd_, bytes)) return true;
+  if (errno == EPIPE) block.NoteBrokenPipe();
+  Stop();
+  return false;
 }
 
 std::uint8_t ScriptedStatusSink::PortStatus() {
