@@ -44,6 +44,8 @@ inline constexpr KeyPress kCtrlBackspaceKey{127, kScanBackspace};
 inline constexpr KeyPress kTabKey{9, kScanTab};
 inline constexpr KeyPress kShiftTabKey{0, kScanTab};  // Shift-Tab is an extended key
 inline constexpr KeyPress kSpaceKey{' ', kScanSpace};
+// Ctrl-C: the key of the C (scan code 46) with control character 3.
+inline constexpr KeyPress kCtrlCKey{3, 46};
 
 constexpr KeyPress ExtendedKey(std::uint8_t code) {
   return {0, code};

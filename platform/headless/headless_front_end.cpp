@@ -6,13 +6,12 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/pc_keyboard.h"
 #include "platform/png_file.h"
 #include "platform/screen_text.h"
 
 namespace platform {
 namespace {
-
-constexpr KeyPress kCtrlC{3, 46};
 
 // Questions for a key no further apart than the gap form a polling loop; one that lasts the
 // patience counts as a wait for a key. That is far longer than every fixed wait that polls (the
@@ -118,7 +117,7 @@ void HeadlessFrontEnd::KeysRanOut(Machine& machine) {
   if (!ctrlCTyped_) {
     ctrlCTyped_ = true;
     std::cerr << "headless: keys ran out; typing Ctrl-C\n";
-    machine.PushKey(kCtrlC);
+    machine.PushKey(kCtrlCKey);
     return;
   }
   std::cerr << "headless: keys ran out; ending the program\n";

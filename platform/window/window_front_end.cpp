@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/pc_keyboard.h"
 #include "platform/window/pc_keys.h"
 #include "platform/window/screen_picture.h"
 #include "platform/window/speaker_audio.h"
@@ -18,7 +19,6 @@ namespace {
 
 using window::RgbImage;
 
-constexpr KeyPress kCtrlC{3, 46};
 // While the program polls the keyboard, the screen is brought up to date at most this often.
 constexpr std::int64_t kPollShowMs = 16;
 
@@ -170,7 +170,7 @@ void WindowFrontEnd::Close(Machine& machine) {
   if (closing_) return;
   closing_ = true;
   screen_->Hide();
-  machine.PushKey(kCtrlC);
+  machine.PushKey(kCtrlCKey);
 }
 
 }  // namespace
