@@ -99,16 +99,20 @@ void WindowFrontEnd::PollKeys(Machine& machine) {
 void WindowFrontEnd::Delay(Machine& machine, int milliseconds) {
   const std::int64_t end = NowMs() + milliseconds;
   Show(machine);
-  for (std::int64_t now = NowMs(); now < end; now = NowMs()) {
+  // Events are taken at least once, so that keys typed meanwhile are in the buffer when the
+  // delay ends even if drawing took all of it.
+  std::int64_t now = NowMs();
+  do {
     if (closing_) {
-      skippedMs_ += end - now;
+      skippedMs_ += std::max<std::int64_t>(0, end - now);
       return;
     }
-    const int remaining = static_cast<int>(end - now);
+    const int remaining = static_cast<int>(std::max<std::int64_t>(0, end - now));
     TakeEvents(machine,
                blinking_ ? std::min(remaining, window::MsUntilBlinkChange(now)) : remaining);
     Show(machine);
-  }
+    now = NowMs();
+  } while (now < end);
 }
 
 std::int64_t WindowFrontEnd::NowMs() const {
