@@ -313,7 +313,8 @@ TEST(TerminalFrontEnd, ShowsTheScreenAndDeliversKeysWithTheirPcCodes) {
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.WaitForOutput("BEREIT ╔═╗ äöü Φ")) << child.Output();
   EXPECT_NE(child.Output().find(kEnterAlternateScreen), std::string::npos);
-  EXPECT_NE(child.Output().find("\x1b[1 q"), std::string::npos) << "no block cursor";
+  // The cursor's shape may follow the screen in a later write.
+  EXPECT_TRUE(child.WaitForOutput("\x1b[1 q")) << "no block cursor";
   child.Type("\x1bOS");    // F4
   child.Type("\x1bh");     // Alt-H
   child.Type("\x03\x18");  // Ctrl-C and Ctrl-X are keys, not signals
