@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -57,6 +58,7 @@ struct CursesScreen::Impl {
   ColorDepth depth = ColorDepth::kNone;
   std::string setCursorShape;    // Ss, with the shape as parameter
   std::string resetCursorShape;  // Se
+  std::string moveCursor;        // cup
   bool shapeChanged = false;
   CursorShape shownShape = CursorShape::kHidden;
   mutable std::unordered_map<char32_t, bool> showable;
@@ -80,7 +82,8 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->screen = screen;
   std::unique_ptr<CursesScreen> self(new CursesScreen(std::move(impl)));
-  if (Capability("cup").empty()) {
+  self->impl_->moveCursor = Capability("cup");
+  if (self->impl_->moveCursor.empty()) {
     error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
     return nullptr;
   }
@@ -183,6 +186,27 @@ void CursesScreen::Update(const Cursor& cursor) {
 
 void CursesScreen::Bell() {
   beep();
+}
+
+CellPixels CursesScreen::CellSize() const {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return CellPixelsOf(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel);
+}
+
+void CursesScreen::Repaint() {
+  clearok(curscr, TRUE);
+}
+
+void CursesScreen::WriteAt(int column, int row, const std::string& bytes) {
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  getyx(curscr, cursorRow, cursorColumn);
+  std::fflush(stdout);
+  std::string out = tiparm(impl_->moveCursor.c_str(), row, column);
+  out += bytes;
+  out += tiparm(impl_->moveCursor.c_str(), cursorRow, cursorColumn);
+  WriteAll(out);
 }
 
 std::string CursesScreen::RestoreSequence() const {

@@ -8,6 +8,7 @@
 
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_pictures.h"
 
 namespace platform::terminal {
 
@@ -33,6 +34,14 @@ class CursesScreen {
   // Brings the terminal up to date and puts the cursor where and how it belongs.
   void Update(const Cursor& cursor);
   void Bell();
+
+  // The size of a cell in pixels, as the terminal reports it (a common size if it does not).
+  CellPixels CellSize() const;
+  // The next update redraws the whole screen from a cleared one (which also wipes pictures).
+  void Repaint();
+  // Writes bytes that ncurses knows nothing of (a picture) at the cell, after an update; the
+  // cursor goes back to where ncurses has it.
+  void WriteAt(int column, int row, const std::string& bytes);
 
   // The bytes that put the terminal back to normal without ncurses (for a crash).
   std::string RestoreSequence() const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/terminal/page_sampler.h"
 
 namespace platform::terminal {
 namespace {
@@ -48,42 +49,6 @@ void PutText(Frame& frame, int column, int row, const std::u32string& text) {
       frame.At(x, row).glyph = text[i];
   }
 }
-
-// The graphics page scaled down, pixel by pixel.
-class PageSampler {
- public:
-  PageSampler(const GraphicsView& view, int targetWidth, int targetHeight)
-      : view_(view), targetWidth_(targetWidth), targetHeight_(targetHeight) {
-    for (std::uint8_t p : view.pixels) ++pageCounts_[p & 0x0F];
-  }
-
-  std::uint32_t ColorAt(int x, int y) const {
-    std::array<std::int64_t, 16> counts{};
-    const int x0 = x * view_.width / targetWidth_;
-    const int x1 = std::max(x0 + 1, (x + 1) * view_.width / targetWidth_);
-    const int y0 = y * view_.height / targetHeight_;
-    const int y1 = std::max(y0 + 1, (y + 1) * view_.height / targetHeight_);
-    for (int sy = y0; sy < y1 && sy < view_.height; ++sy) {
-      for (int sx = x0; sx < x1 && sx < view_.width; ++sx) {
-        const std::size_t at = static_cast<std::size_t>(sy) * view_.width + sx;
-        if (at < view_.pixels.size()) ++counts[view_.pixels[at] & 0x0F];
-      }
-    }
-    // counts[c] / pageCounts_[c] compared by cross-multiplication.
-    int best = -1;
-    for (int c = 0; c < 16; ++c) {
-      if (counts[c] == 0) continue;
-      if (best < 0 || counts[c] * pageCounts_[best] > counts[best] * pageCounts_[c]) best = c;
-    }
-    return view_.palette[best < 0 ? 0 : best];
-  }
-
- private:
-  const GraphicsView& view_;
-  int targetWidth_;
-  int targetHeight_;
-  std::array<std::int64_t, 16> pageCounts_{};
-};
 
 }  // namespace
 

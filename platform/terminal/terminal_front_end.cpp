@@ -13,6 +13,8 @@
 
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/kitty_image.h"
+#include "platform/terminal/sixel_image.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -21,10 +23,33 @@ namespace {
 
 using terminal::CursesScreen;
 using terminal::Frame;
+using terminal::PictureProtocol;
 using terminal::SignalBridge;
 
 constexpr std::uint8_t kCtrlC = 3;
 constexpr int kForever = -1;
+
+// A copy of the graphics page, to tell whether the page has changed since it was last shown.
+class PageCopy {
+ public:
+  bool Same(const GraphicsView& view) const {
+    return view.width == width_ && view.height == height_ && view.palette == palette_ &&
+           std::equal(view.pixels.begin(), view.pixels.end(), pixels_.begin(), pixels_.end());
+  }
+  void Take(const GraphicsView& view) {
+    pixels_.assign(view.pixels.begin(), view.pixels.end());
+    palette_ = view.palette;
+    width_ = view.width;
+    height_ = view.height;
+  }
+  void Forget() { width_ = -1; }
+
+ private:
+  std::vector<std::uint8_t> pixels_;
+  std::array<std::uint32_t, 16> palette_{};
+  int width_ = -1;
+  int height_ = -1;
+};
 
 // The graphics page as last scaled into the window: scaling is by far the most costly part of
 // showing the screen, and pauses while a chart is shown (the printer's busy polls) show the
@@ -32,16 +57,9 @@ constexpr int kForever = -1;
 class ScaledPage {
  public:
   const Frame& Of(const GraphicsView& view, int columns, int rows, bool halfBlocks) {
-    const bool same =
-        view.width == width_ && view.height == height_ && columns == columns_ && rows == rows_ &&
-        halfBlocks == halfBlocks_ && view.palette == palette_ &&
-        std::equal(view.pixels.begin(), view.pixels.end(), pixels_.begin(), pixels_.end());
-    if (!same) {
+    if (!page_.Same(view) || columns != columns_ || rows != rows_ || halfBlocks != halfBlocks_) {
       frame_ = terminal::ComposeGraphicsFrame(view, columns, rows, halfBlocks);
-      pixels_.assign(view.pixels.begin(), view.pixels.end());
-      palette_ = view.palette;
-      width_ = view.width;
-      height_ = view.height;
+      page_.Take(view);
       columns_ = columns;
       rows_ = rows;
       halfBlocks_ = halfBlocks;
@@ -50,24 +68,66 @@ class ScaledPage {
   }
 
  private:
-  std::vector<std::uint8_t> pixels_;
-  std::array<std::uint32_t, 16> palette_{};
-  int width_ = -1;
-  int height_ = -1;
+  PageCopy page_;
   int columns_ = -1;
   int rows_ = -1;
   bool halfBlocks_ = false;
   Frame frame_;
 };
 
+// The graphics page as a picture on the terminal, sent again only when the page or its place
+// changes.
+class PagePicture {
+ public:
+  explicit PagePicture(PictureProtocol protocol) : protocol_(protocol) {}
+  bool On() const { return protocol_ != PictureProtocol::kBlocks; }
+  bool Shown() const { return shown_; }
+  bool KeepsLastRowFree() const { return protocol_ == PictureProtocol::kSixel; }
+
+  // The bytes that show the page at the placement; empty when the terminal shows it already.
+  std::string Update(const GraphicsView& view, const terminal::PicturePlacement& placement) {
+    if (shown_ && page_.Same(view) && placement == placement_) return {};
+    page_.Take(view);
+    placement_ = placement;
+    shown_ = true;
+    if (protocol_ == PictureProtocol::kKitty) {
+      return terminal::KittyDelete() +
+             terminal::EncodeKitty(view, placement.columns, placement.rows);
+    }
+    // Whole bands: a partial band may still cover six rows of pixels on some terminals.
+    const int height = placement.height - placement.height % kSixelBandRows;
+    return terminal::EncodeSixel(terminal::ScalePage(view, placement.width, height).View());
+  }
+
+  // The screen is cleared: the picture must be sent again.
+  void Forget() { shown_ = false; }
+
+  // The bytes that take the picture away; the text screen must then be repainted.
+  std::string Remove() {
+    shown_ = false;
+    page_.Forget();
+    return protocol_ == PictureProtocol::kKitty ? terminal::KittyDelete() : std::string();
+  }
+
+ private:
+  static constexpr int kSixelBandRows = 6;
+  PictureProtocol protocol_;
+  PageCopy page_;
+  terminal::PicturePlacement placement_;
+  bool shown_ = false;
+};
+
 class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd(std::unique_ptr<SignalBridge> signals, std::unique_ptr<CursesScreen> screen,
-                   terminal::KeyDecoderOptions options)
+                   terminal::KeyDecoderOptions options, PictureProtocol pictures,
+                   std::string typedAhead)
       : signals_(std::move(signals)),
         screen_(std::move(screen)),
         options_(options),
-        start_(std::chrono::steady_clock::now()) {}
+        start_(std::chrono::steady_clock::now()),
+        pending_(std::move(typedAhead)),
+        picture_(pictures) {}
 
   ~TerminalFrontEnd() override {
     screen_.reset();
@@ -133,6 +193,7 @@ class TerminalFrontEnd final : public FrontEnd {
     if (arrived.resized) {
       screen_->Resize();
       shown_ = Frame();
+      picture_.Forget();
     }
   }
 
@@ -170,12 +231,20 @@ class TerminalFrontEnd final : public FrontEnd {
     Frame next;
     terminal::Cursor cursor;
     blinking_ = false;
+    bool picture = false;
     if (machine.Display() == DisplayKind::kGraphics) {
       tooSmall_ = columns < terminal::kMinGraphicsColumns || rows < terminal::kMinGraphicsRows;
-      next = tooSmall_
-                 ? terminal::ComposeTooSmallFrame(columns, rows, terminal::kMinGraphicsColumns,
-                                                  terminal::kMinGraphicsRows, screen_->Utf8())
-                 : scaledPage_.Of(machine.GraphicsScreen(), columns, rows, screen_->CanShow(U'▀'));
+      picture = picture_.On() && !tooSmall_;
+      if (picture) {
+        // Blanks under the picture, so that nothing of the text screen shows through.
+        next = Frame(columns, rows);
+      } else {
+        next =
+            tooSmall_
+                ? terminal::ComposeTooSmallFrame(columns, rows, terminal::kMinGraphicsColumns,
+                                                 terminal::kMinGraphicsRows, screen_->Utf8())
+                : scaledPage_.Of(machine.GraphicsScreen(), columns, rows, screen_->CanShow(U'▀'));
+      }
     } else {
       const TextScreenView view = machine.TextScreen();
       tooSmall_ = !terminal::TextScreenFits(view, columns, rows);
@@ -188,11 +257,28 @@ class TerminalFrontEnd final : public FrontEnd {
         blinking_ = terminal::HasBlinkingCells(view);
       }
     }
+    if (!picture && picture_.Shown()) RemovePicture();
     for (std::size_t i : terminal::ChangedCells(shown_, next)) {
       screen_->Put(static_cast<int>(i) % columns, static_cast<int>(i) / columns, next.cells[i]);
     }
     screen_->Update(cursor);
     shown_ = std::move(next);
+    if (picture) ShowPicture(machine.GraphicsScreen(), columns, rows);
+  }
+
+  void ShowPicture(const GraphicsView& view, int columns, int rows) {
+    const terminal::PicturePlacement placement =
+        terminal::PlacePicture(columns, rows, screen_->CellSize(), picture_.KeepsLastRowFree());
+    const std::string bytes = picture_.Update(view, placement);
+    if (!bytes.empty()) screen_->WriteAt(placement.column, placement.row, bytes);
+  }
+
+  // The picture goes, and the whole screen is drawn again over it.
+  void RemovePicture() {
+    const std::string bytes = picture_.Remove();
+    if (!bytes.empty()) screen_->WriteAt(0, 0, bytes);
+    screen_->Repaint();
+    shown_ = Frame();
   }
 
   [[noreturn]] void EndForClosedInput() {
@@ -209,11 +295,36 @@ class TerminalFrontEnd final : public FrontEnd {
   std::int64_t pendingSinceMs_ = 0;
   Frame shown_;
   ScaledPage scaledPage_;
+  PagePicture picture_;
   bool blinking_ = false;
   bool tooSmall_ = false;
   bool inputClosed_ = false;
   std::string farewell_;
 };
+
+constexpr int kDeviceAttributesWaitMs = 200;
+
+// Asks the terminal for its primary device attributes and waits a short while for the reply.
+// Keys typed meanwhile are kept in typedAhead.
+std::string AskDeviceAttributes(std::string& typedAhead) {
+  const std::string_view query = terminal::kDeviceAttributesQuery;
+  if (write(STDOUT_FILENO, query.data(), query.size()) != static_cast<ssize_t>(query.size()))
+    return {};
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeviceAttributesWaitMs);
+  for (;;) {
+    if (auto reply = terminal::TakeDeviceAttributes(typedAhead)) return *reply;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) return {};
+    std::array<char, 256> buffer{};
+    const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n <= 0) return {};
+    typedAhead.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
 
 bool IsRxvt(const char* term) {
   return term != nullptr && std::string_view(term).starts_with("rxvt");
@@ -239,7 +350,12 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
   terminal::KeyDecoderOptions options;
   options.utf8 = screen->Utf8();
   options.rxvtFunctionKeys = IsRxvt(std::getenv("TERM"));
-  return std::make_unique<TerminalFrontEnd>(std::move(signals), std::move(screen), options);
+  std::string typedAhead;
+  const PictureProtocol pictures =
+      terminal::ChoosePictureProtocol(terminal::ReadPictureEnvironment(),
+                                      [&typedAhead] { return AskDeviceAttributes(typedAhead); });
+  return std::make_unique<TerminalFrontEnd>(std::move(signals), std::move(screen), options,
+                                            pictures, std::move(typedAhead));
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -58,7 +59,16 @@ class FakeMachine final : public Machine {
     return true;
   }
 
-  DisplayKind Display() const override { return DisplayKind::kText; }
+  // A graphics page of white with a red line across, in place of the text screen.
+  void ShowGraphics(bool on) {
+    graphics_ = on;
+    page_.assign(static_cast<std::size_t>(kPageWidth) * kPageHeight, 15);
+    std::fill_n(page_.begin() + kPageWidth * kPageHeight / 2, kPageWidth, 4);
+  }
+
+  DisplayKind Display() const override {
+    return graphics_ ? DisplayKind::kGraphics : DisplayKind::kText;
+  }
   TextScreenView TextScreen() const override {
     TextScreenView view;
     view.columns = kTextColumns;
@@ -70,14 +80,23 @@ class FakeMachine final : public Machine {
     view.cursorEnd = cursorVisible_ ? 10 : 0;
     return view;
   }
-  GraphicsView GraphicsScreen() const override { return {}; }
+  GraphicsView GraphicsScreen() const override {
+    GraphicsView view{kPageWidth, kPageHeight, page_, {}};
+    view.palette[4] = 0xAA0000;
+    view.palette[15] = 0xFFFFFF;
+    return view;
+  }
   void PushKey(KeyPress key) override { keys_.push_back(key); }
   bool KeyBufferEmpty() const override { return keys_.empty(); }
   void PressPrintScreen() override {}
   const std::vector<SpeakerEvent>& SpeakerTimeline() const override { return timeline_; }
 
  private:
+  static constexpr int kPageWidth = 640;
+  static constexpr int kPageHeight = 480;
   std::vector<std::uint8_t> video_;
+  std::vector<std::uint8_t> page_;
+  bool graphics_ = false;
   bool cursorVisible_ = false;
   int cursorColumn_ = 0;
   int cursorRow_ = 0;
@@ -330,6 +349,40 @@ TEST(TerminalFrontEnd, ShowsTheScreenAndDeliversKeysWithTheirPcCodes) {
                                                        "132,40", "27,1", "113,16"}));
   EXPECT_NE(child.Output().rfind(kLeaveAlternateScreen), std::string::npos);
   ExpectModeRestored(child);
+}
+
+TEST(TerminalFrontEnd, ATerminalThatAnswersWithSixelShowsTheChartAsAPicture) {
+  PtyChild child([](int report) {
+    FakeMachine machine = ReadyScreen();
+    std::string error;
+    auto frontEnd = MakeTerminalFrontEnd(error);
+    if (!frontEnd) return 3;
+    while (true) {
+      frontEnd->WaitForKey(machine);
+      KeyPress key;
+      while (machine.PopKey(key)) {
+        Report(report, KeyLine(key));
+        if (key.ascii == 'q') return 0;
+        machine.ShowGraphics(key.ascii == 'g');
+      }
+    }
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForOutput("\x1b[c")) << "no device attributes query";
+  child.Type("x\x1b[?62;4c");  // a key typed before the reply
+  ASSERT_TRUE(child.WaitForOutput("BEREIT"));
+  child.Mark();
+  child.Type("g");
+  ASSERT_TRUE(child.WaitForOutput("\x1bP0;1;0q")) << "no sixel picture";
+  ASSERT_TRUE(child.WaitForOutput("#4;2;67;0;0")) << "no red in the picture";
+  child.Mark();
+  child.Type("t");
+  EXPECT_TRUE(child.WaitForOutput("BEREIT")) << "the text screen is not drawn again";
+  child.Type("q");
+  const int status = child.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child.Reports(), (std::vector<std::string>{"120,45", "103,34", "116,20", "113,16"}));
 }
 
 TEST(TerminalFrontEnd, WithoutUtf8FramesUseTheTerminalsLineDrawing) {
