@@ -20,16 +20,16 @@ constexpr char kPrintChart[] = "f m w w w w w w w w w w w w g <Alt-H> m\n";
 
 struct SimulatorRun {
   explicit SimulatorRun(const std::string& keys, std::vector<std::string> options = {}) {
-    printer_test::WriteText(dir.path() / "keys.txt", keys);
-    printer_test::WriteFile(dir.path() / "drucker.kfg", {9, 64, 51, 24, 76, 255});
+    printer_test::WriteText(dir.Path() / "keys.txt", keys);
+    printer_test::WriteFile(dir.Path() / "drucker.kfg", {9, 64, 51, 24, 76, 255});
     std::vector<std::string> args{"simulator",
                                   "--frontend=headless",
                                   "--seed=7",
-                                  "--keys=" + (dir.path() / "keys.txt").string(),
-                                  "--drive-c=" + dir.path().string(),
-                                  "--screens=" + (dir.path() / "screens").string(),
-                                  "--speaker-log=" + (dir.path() / "speaker.log").string(),
-                                  "--printer=" + (dir.path() / "LPT1.PRN").string()};
+                                  "--keys=" + (dir.Path() / "keys.txt").string(),
+                                  "--drive-c=" + dir.Path().string(),
+                                  "--screens=" + (dir.Path() / "screens").string(),
+                                  "--speaker-log=" + (dir.Path() / "speaker.log").string(),
+                                  "--printer=" + (dir.Path() / "LPT1.PRN").string()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -40,10 +40,10 @@ struct SimulatorRun {
                                     });
   }
 
-  Bytes Printed() const { return printer_test::ReadFile(dir.path() / "LPT1.PRN"); }
+  Bytes Printed() const { return printer_test::ReadFile(dir.Path() / "LPT1.PRN"); }
   // Alarm chords in the speaker log: each starts with 262 Hz.
   int AlarmChords() const {
-    const Bytes log = printer_test::ReadFile(dir.path() / "speaker.log");
+    const Bytes log = printer_test::ReadFile(dir.Path() / "speaker.log");
     const std::string text(log.begin(), log.end());
     int chords = 0;
     for (std::size_t at = text.find(" 262\n"); at != std::string::npos;
@@ -108,11 +108,11 @@ TEST(PrinterHardCopyRunTest, AltHOnTheDemandChartPrintsTheChart) {
   // is a dot of 1/120 by 1/72 inch, from 1/4 inch off the paper's edges and one empty line
   // (1/6 inch) down; the picture has 240 pixels per inch.
   std::filesystem::path lastScreen;
-  for (const auto& entry : std::filesystem::directory_iterator(run.dir.path() / "screens")) {
+  for (const auto& entry : std::filesystem::directory_iterator(run.dir.Path() / "screens")) {
     if (entry.path().extension() == ".png") lastScreen = std::max(lastScreen, entry.path());
   }
   const Png screen(lastScreen);
-  const Png picture(run.dir.path() / "LPT1-0001.png");
+  const Png picture(run.dir.Path() / "LPT1-0001.png");
   ASSERT_TRUE(screen.Ok());
   ASSERT_TRUE(picture.Ok());
   ASSERT_EQ(screen.Width(), 640);
@@ -129,7 +129,7 @@ TEST(PrinterHardCopyRunTest, AltHOnTheDemandChartPrintsTheChart) {
   }
   EXPECT_GT(dots, 5000);  // axes, ticks, labels, the demand line and the hatching
   EXPECT_EQ(wrong, 0);
-  EXPECT_TRUE(std::filesystem::exists(run.dir.path() / "LPT1-0001.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(run.dir.Path() / "LPT1-0001.pdf"));
 }
 
 // The status port answers off line twice, then ready: one alarm chord, then the print.
@@ -149,7 +149,7 @@ TEST(PrinterHardCopyRunTest, GivingUpOnAnOffLinePrinterPrintsNothing) {
        (std::filesystem::temp_directory_path() / "kv-no-such-dir" / "LPT1.PRN").string()});
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.AlarmChords(), 2);
-  EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "LPT1.PRN"));
+  EXPECT_FALSE(std::filesystem::exists(run.dir.Path() / "LPT1.PRN"));
 }
 
 }  // namespace

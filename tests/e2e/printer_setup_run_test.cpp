@@ -19,20 +19,20 @@ int RunPrinterSetupProgram(std::vector<std::string> args) {
 
 TEST(PrinterSetupRunTest, WritesDruckerKfgOnTheStartDrive) {
   printer_test::TempDir dir;
-  printer_test::WriteText(dir.path() / "keys.txt", "<Enter> 2 4 <Enter> <Ctrl-X>\n");
-  std::filesystem::create_directory(dir.path() / "c");
+  printer_test::WriteText(dir.Path() / "keys.txt", "<Enter> 2 4 <Enter> <Ctrl-X>\n");
+  std::filesystem::create_directory(dir.Path() / "c");
   const int exitCode = RunPrinterSetupProgram(
-      {"--frontend=headless", "--keys=" + (dir.path() / "keys.txt").string(),
-       "--drive-c=" + (dir.path() / "c").string(), "--screens=" + (dir.path() / "screens").string(),
-       "--printer=" + (dir.path() / "LPT1.PRN").string()});
+      {"--frontend=headless", "--keys=" + (dir.Path() / "keys.txt").string(),
+       "--drive-c=" + (dir.Path() / "c").string(), "--screens=" + (dir.Path() / "screens").string(),
+       "--printer=" + (dir.Path() / "LPT1.PRN").string()});
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(printer_test::ReadFile(dir.path() / "c" / "DRUCKER.KFG"),
+  EXPECT_EQ(printer_test::ReadFile(dir.Path() / "c" / "DRUCKER.KFG"),
             (Bytes{0x18, 0x40, 0x33, 0x18, 0x4C, 0xFF}));
-  const Bytes firstScreen = printer_test::ReadFile(dir.path() / "screens" / "0001.txt");
+  const Bytes firstScreen = printer_test::ReadFile(dir.Path() / "screens" / "0001.txt");
   const std::string text(firstScreen.begin(), firstScreen.end());
   EXPECT_NE(text.find("Drucker-Typ 9 oder 24 :    9"), std::string::npos) << text;
   // Nothing was printed, so there is no printout and no picture of one.
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "LPT1-0001.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LPT1-0001.png"));
 }
 
 TEST(PrinterSetupRunTest, WrongPrinterOptionsAreRefused) {

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/day_state.h"
 #include "platform/launcher/launcher.h"
 #include "tests/storage/handmade_day_file.h"
+#include "tests/temp_dir.h"
 #include "ui/day_cycle.h"
 #include "ui/program_context.h"
 
@@ -23,25 +23,7 @@ namespace fs = std::filesystem;
 // The monitor question (colour) and the introduction, at the start of every run.
 constexpr std::string_view kStart = "f m ";
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() /
-            ("kv_storage_run_" + std::to_string(seed()) + "_" + std::to_string(seed()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using kvtest::TempDir;
 
 std::string FileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -144,10 +126,10 @@ class StorageRun : public testing::Test {
 
 TEST_F(StorageRun, ADaySavedAtHourFiveGoesOnFromThereInANewRun) {
   const SimulatorRun saving =
-      RunSimulator(drive_.path(), work_.path(),
+      RunSimulator(drive_.Path(), work_.Path(),
                    std::string(kStart) + Hours(5) + "s <Enter> morgen <Enter> <Ctrl-C>");
   EXPECT_EQ(saving.exitCode, 0);
-  EXPECT_EQ(DayFile(drive_.path() / "MORGEN.KV2").hour, 5);
+  EXPECT_EQ(DayFile(drive_.Path() / "MORGEN.KV2").hour, 5);
   const std::vector<Dump> before = saving.MainScreens();
   ASSERT_FALSE(before.empty());
   // The main screen of hour 5 as it stood before S, and again after the dialogue.
@@ -158,7 +140,7 @@ TEST_F(StorageRun, ADaySavedAtHourFiveGoesOnFromThereInANewRun) {
   EXPECT_EQ(before.back().attributes, atFive->attributes);
 
   const SimulatorRun loading = RunSimulator(
-      drive_.path(), work_.path(), std::string(kStart) + "l <Enter> morgen <Enter> w <Ctrl-C>");
+      drive_.Path(), work_.Path(), std::string(kStart) + "l <Enter> morgen <Enter> w <Ctrl-C>");
   EXPECT_EQ(loading.exitCode, 0);
   const std::vector<Dump> after = loading.MainScreens();
   std::vector<int> hours;
@@ -170,16 +152,16 @@ TEST_F(StorageRun, ADaySavedAtHourFiveGoesOnFromThereInANewRun) {
 }
 
 TEST_F(StorageRun, TheDaySavedAtTheEndLoadsAtHour24AndEndsAgainWithTheSaveDialogue) {
-  const SimulatorRun first = RunSimulator(drive_.path(), work_.path(),
+  const SimulatorRun first = RunSimulator(drive_.Path(), work_.Path(),
                                           std::string(kStart) + Hours(25) + "<Enter> ende <Enter>");
   EXPECT_EQ(first.exitCode, 0);
-  const core::DayState atEnd = DayFile(drive_.path() / "ENDE.KV2");
+  const core::DayState atEnd = DayFile(drive_.Path() / "ENDE.KV2");
   EXPECT_EQ(atEnd.hour, 24);
   EXPECT_GT(atEnd.totalDemand, 0);
   EXPECT_GT(atEnd.totalCost, 0);
 
   const SimulatorRun second =
-      RunSimulator(drive_.path(), work_.path(),
+      RunSimulator(drive_.Path(), work_.Path(),
                    std::string(kStart) + "l <Enter> ende <Enter> w <Enter> zwei <Enter>");
   EXPECT_EQ(second.exitCode, 0);
   const std::vector<Dump> main = second.MainScreens();
@@ -190,7 +172,7 @@ TEST_F(StorageRun, TheDaySavedAtTheEndLoadsAtHour24AndEndsAgainWithTheSaveDialog
   const auto dialogue = std::find_if(second.screens.begin(), second.screens.end(),
                                      [](const Dump& d) { return d.Shows(" S P E I C H E R N "); });
   ASSERT_NE(dialogue, second.screens.end());
-  const core::DayState again = DayFile(drive_.path() / "ZWEI.KV2");
+  const core::DayState again = DayFile(drive_.Path() / "ZWEI.KV2");
   EXPECT_EQ(again.hour, 24);
   // The results are computed afresh from hours 0 to 24, which the pass does not change; only
   // the 6-byte reals of the file in between round the sums differently.
@@ -205,7 +187,7 @@ TEST_F(StorageRun, TheDaySavedAtTheEndLoadsAtHour24AndEndsAgainWithTheSaveDialog
 }
 
 TEST_F(StorageRun, AHandmadeDayFileShowsItsValuesOnTheMainScreen) {
-  std::ofstream file(drive_.path() / "HAND.KV2", std::ios::binary);
+  std::ofstream file(drive_.Path() / "HAND.KV2", std::ios::binary);
   const storage_test::HandmadeDayFile handmade = storage_test::HandmadeHourFive();
   const std::vector<std::uint8_t>& bytes = handmade.Bytes();
   file.write(reinterpret_cast<const char*>(bytes.data()),
@@ -213,7 +195,7 @@ TEST_F(StorageRun, AHandmadeDayFileShowsItsValuesOnTheMainScreen) {
   file.close();
 
   const SimulatorRun run =
-      RunSimulator(drive_.path(), work_.path(), std::string(kStart) + "l <Enter> hand <Enter>");
+      RunSimulator(drive_.Path(), work_.Path(), std::string(kStart) + "l <Enter> hand <Enter>");
   EXPECT_EQ(run.exitCode, 0);
   const std::vector<Dump> main = run.MainScreens();
   ASSERT_GE(main.size(), 2u);

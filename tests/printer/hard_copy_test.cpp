@@ -200,7 +200,7 @@ TEST_P(HardCopyConfigTest, ReadsDruckerKfgOfTheCurrentDrive) {
   TestPc pc;
   pc.driveA = std::make_unique<printer_test::TempDir>();
   if (c.onC) pc.WriteConfig(*c.onC);
-  if (c.onA) printer_test::WriteFile(pc.driveA->path() / "drucker.kfg", *c.onA);
+  if (c.onA) printer_test::WriteFile(pc.driveA->Path() / "drucker.kfg", *c.onA);
   if (c.onA) pc.Pc().DosServices().SelectDrive(0);
 
   PrintScreen(pc, gd::kEga, 1, {});

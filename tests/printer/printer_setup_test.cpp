@@ -38,9 +38,9 @@ Screen RunSetup(TestPc& pc, const std::vector<KeyPress>& keys) {
 
 // DOS names are case-blind: the program creates DRUCKER.KFG and finds drucker.kfg.
 std::optional<Bytes> ConfigFile(TestPc& pc) {
-  if (!std::filesystem::exists(pc.drive.path())) return std::nullopt;
+  if (!std::filesystem::exists(pc.drive.Path())) return std::nullopt;
   std::optional<Bytes> content;
-  for (const auto& entry : std::filesystem::directory_iterator(pc.drive.path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(pc.drive.Path())) {
     std::string name = entry.path().filename().string();
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (name != "drucker.kfg") continue;
@@ -250,7 +250,7 @@ TEST(PrinterSetupTest, FileShorterThanSixBytesGivesTheStartingValues) {
 // The message stands at the cursor, column 53 of the current row, and runs on into the next.
 TEST(PrinterSetupTest, FileThatCannotBeCreatedIsReported) {
   TestPc pc;
-  std::filesystem::remove_all(pc.drive.path());  // the drive is not ready
+  std::filesystem::remove_all(pc.drive.Path());  // the drive is not ready
   const Screen end = RunSetup(pc, {kDown, kCtrlX});
   EXPECT_EQ(end.At(53, 6, 28) + end.At(1, 7, 15), kCreateError);
   EXPECT_EQ(end.At(10, 22, 20), std::string(20, ' '));

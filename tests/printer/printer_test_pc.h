@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <deque>
 #include <filesystem>
@@ -19,26 +18,11 @@
 #include "platform/cp437.h"
 #include "platform/emulated_pc.h"
 #include "platform/printout/printer_sinks.h"
+#include "tests/temp_dir.h"
 
 namespace printer_test {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv_printer_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using kvtest::TempDir;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -169,8 +153,8 @@ struct TestPc {
     if (!pc) {
       platform::PcConfig config;
       config.adapter = adapter;
-      config.drives[2] = drive.path();
-      if (driveA) config.drives[0] = driveA->path();
+      config.drives[2] = drive.Path();
+      if (driveA) config.drives[0] = driveA->Path();
       config.freeSpace[2] = freeSpaceC;
       config.startDrive = 2;
       config.printer = std::make_shared<platform::printout::ScriptedStatusSink>(printer, statuses);
@@ -188,7 +172,7 @@ struct TestPc {
     return chords;
   }
 
-  void WriteConfig(const Bytes& bytes) { WriteFile(drive.path() / "drucker.kfg", bytes); }
+  void WriteConfig(const Bytes& bytes) { WriteFile(drive.Path() / "drucker.kfg", bytes); }
 
   platform::Adapter adapter;
   TempDir drive;

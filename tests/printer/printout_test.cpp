@@ -159,7 +159,7 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
   printer_test::TempDir dir;
   const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
   {
-    platform::printout::PrintoutRecorder recorder(dir.path() / "LPT1");
+    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
     recorder.Take(hardCopy);
     recorder.Take(hardCopy);
     EXPECT_EQ(recorder.Pictures().size(), 4u);
@@ -169,7 +169,7 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
     EXPECT_EQ(recorder.Pictures().size(), 6u);
   }
   for (const char* name : {"LPT1-0001", "LPT1-0002", "LPT1-0003"}) {
-    const Bytes pdf = printer_test::ReadFile(dir.path() / (std::string(name) + ".pdf"));
+    const Bytes pdf = printer_test::ReadFile(dir.Path() / (std::string(name) + ".pdf"));
     const std::string text(pdf.begin(), pdf.end());
     EXPECT_TRUE(text.starts_with("%PDF")) << name;
     EXPECT_NE(text.find("/Count 1"), std::string::npos) << name;
@@ -177,7 +177,7 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
 
   // 240 dots per inch: the column stands 1/4 inch from the edges, 8/72 inch high, 2 pixels wide.
   cairo_surface_t* png =
-      cairo_image_surface_create_from_png((dir.path() / "LPT1-0001.png").c_str());
+      cairo_image_surface_create_from_png((dir.Path() / "LPT1-0001.png").c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(png), 1984);
   EXPECT_EQ(cairo_image_surface_get_height(png), 2806);
@@ -195,13 +195,13 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
 // The raw file is appended to from run to run; so are the pictures.
 TEST(PrintoutRecorderTest, NumbersOnFromTheLastPictureOfEarlierRuns) {
   printer_test::TempDir dir;
-  printer_test::WriteFile(dir.path() / "LPT1-0007.pdf", {});
-  printer_test::WriteFile(dir.path() / "LPT1-0123.txt", {});
-  printer_test::WriteFile(dir.path() / "LPT1-x9999.png", {});
-  platform::printout::PrintoutRecorder recorder(dir.path() / "LPT1");
+  printer_test::WriteFile(dir.Path() / "LPT1-0007.pdf", {});
+  printer_test::WriteFile(dir.Path() / "LPT1-0123.txt", {});
+  printer_test::WriteFile(dir.Path() / "LPT1-x9999.png", {});
+  platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
   recorder.Take(Bytes{27, 64, 7});
   EXPECT_EQ(recorder.Pictures(), (std::vector<std::filesystem::path>{
-                                     dir.path() / "LPT1-0008.png", dir.path() / "LPT1-0008.pdf"}));
+                                     dir.Path() / "LPT1-0008.png", dir.Path() / "LPT1-0008.pdf"}));
 }
 
 TEST(PrinterStatusListTest, ReadsNamesAndHexValues) {
@@ -229,7 +229,7 @@ TEST(ScriptedStatusSinkTest, AnswersTheScriptThenThePrinter) {
 
 TEST(CommandPrinterSinkTest, PassesTheBytesToTheCommand) {
   printer_test::TempDir dir;
-  const auto out = dir.path() / "out.prn";
+  const auto out = dir.Path() / "out.prn";
   const Bytes bytes{27, 64, 0, 255, 13, 10};
   {
     platform::printout::CommandPrinterSink sink("cat > '" + out.string() + "'");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <random>
 
 #include "core/day_rules.h"
 #include "core/day_state.h"

@@ -12,7 +12,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/screen_text.h"
+#include "tests/temp_dir.h"
 #include "ui/program_context.h"
 #include "ui/screen_helpers.h"
 
@@ -29,25 +29,7 @@ namespace storage_test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() /
-            ("kv_storage_" + std::to_string(seed()) + "_" + std::to_string(seed()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using kvtest::TempDir;
 
 inline std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -254,7 +236,7 @@ class StorageRig {
   FaultyDos& faults() { return testPc_.Faults(); }
   RecordingFrontEnd& frontEnd() { return frontEnd_; }
   Screen screen() const { return ScreenOf(pc_.TextScreen()); }
-  fs::path Drive(char letter) const { return root_.path() / std::string(1, letter); }
+  fs::path Drive(char letter) const { return root_.Path() / std::string(1, letter); }
   // Tones of the speaker (not the bells), as (hertz, milliseconds since the previous change).
   std::vector<std::pair<int, std::int64_t>> Tones() const {
     std::vector<std::pair<int, std::int64_t>> tones;
@@ -273,13 +255,13 @@ class StorageRig {
     config.adapter = options.adapter;
     config.startDrive = options.startDrive;
     for (const auto drive : options.mappedDrives) {
-      const fs::path dir = root_.path() / std::string(1, static_cast<char>('A' + drive));
+      const fs::path dir = root_.Path() / std::string(1, static_cast<char>('A' + drive));
       fs::create_directories(dir);
       config.drives[drive] = dir;
       config.freeSpace[drive] = options.freeSpace;
     }
     for (const auto drive : options.missingDrives) {
-      config.drives[drive] = root_.path() / "missing";
+      config.drives[drive] = root_.Path() / "missing";
     }
     config.seed = 1;
     return config;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/screen_text.h"
+#include "tests/temp_dir.h"
 #include "ui/program_context.h"
 
 namespace uitest {
@@ -94,25 +94,7 @@ struct Rig {
   ui::ProgramContext ctx;
 };
 
-// A directory of its own under the system's temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv_ui_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    EXPECT_FALSE(path_.empty()) << "no temporary directory";
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using kvtest::TempDir;
 
 // Runs f, which is expected to end the program through Dos::Halt; gives the exit code.
 template <typename F>
