@@ -121,8 +121,10 @@ FakeMachine ReadyScreen() {
   return machine;
 }
 
-// Reports keys until q, and the exit code when the program is ended from outside.
-int ReportKeysUntilQ(int report, FakeMachine& machine) {
+// Reports keys until q, and the exit code when the program is ended from outside. Each key
+// other than q is then passed to onKey.
+using KeyAction = std::function<void(FakeMachine&, const KeyPress&)>;
+int ReportKeysUntilQ(int report, FakeMachine& machine, const KeyAction& onKey = {}) {
   std::string error;
   auto frontEnd = MakeTerminalFrontEnd(error);
   if (!frontEnd) {
@@ -136,6 +138,7 @@ int ReportKeysUntilQ(int report, FakeMachine& machine) {
       while (machine.PopKey(key)) {
         Report(report, KeyLine(key));
         if (key.ascii == 'q') return 0;
+        if (onKey) onKey(machine, key);
       }
     }
   } catch (const ProgramExit& exit) {
@@ -354,18 +357,9 @@ TEST(TerminalFrontEnd, ShowsTheScreenAndDeliversKeysWithTheirPcCodes) {
 TEST(TerminalFrontEnd, ATerminalThatAnswersWithSixelShowsTheChartAsAPicture) {
   PtyChild child([](int report) {
     FakeMachine machine = ReadyScreen();
-    std::string error;
-    auto frontEnd = MakeTerminalFrontEnd(error);
-    if (!frontEnd) return 3;
-    while (true) {
-      frontEnd->WaitForKey(machine);
-      KeyPress key;
-      while (machine.PopKey(key)) {
-        Report(report, KeyLine(key));
-        if (key.ascii == 'q') return 0;
-        machine.ShowGraphics(key.ascii == 'g');
-      }
-    }
+    return ReportKeysUntilQ(report, machine, [](FakeMachine& shown, const KeyPress& key) {
+      shown.ShowGraphics(key.ascii == 'g');
+    });
   });
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.WaitForOutput("\x1b[c")) << "no device attributes query";
