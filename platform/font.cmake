@@ -1,5 +1,6 @@
-# The 8 x 8 font of the graphics screen. Uni2-VGA8 gives nearly every glyph; the pointers come
-# from FullGreek-VGA8 and the five characters no 8-line font holds from the 16-line Uni2-VGA16.
+# The 8 x 8 font of the graphics screen. Uni2-VGA8 gives nearly every glyph; the pointers, the
+# triangles and the double frame lines (which Uni2 draws as single ones) come from FullGreek-VGA8,
+# and the five characters no 8-line font holds from the 16-line Uni2-VGA16.
 include(${CMAKE_CURRENT_LIST_DIR}/tools/font_table.cmake)
 
 set(KV_FONT8X8_SOURCES

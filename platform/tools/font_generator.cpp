@@ -4,10 +4,12 @@
 //   font_generator --height N --header PATH --namespace NS OUTPUT.cpp FONT.psf.gz [FONT...]
 //
 // The table is kFont8xN of Glyph8xN, declared in the header PATH within namespace NS. Each
-// character takes its glyph from the first font by its Unicode code point; a character that font
-// lacks is looked up in the further fonts in order, by its code point and then by an alternative
-// one. Glyphs of fonts taller than N lines are squeezed to N lines. A character found nowhere
-// fails the build.
+// character takes its glyph from the first font that draws it as a glyph of its own (the code
+// point comes first in the glyph's list); console fonts also list characters they lack under the
+// glyph of a look-alike (the double frame lines under the single ones), and such a glyph is
+// taken only where no font has its own. A character that the first font lacks is looked up in
+// the further fonts in order, by its code point and then by an alternative one. Glyphs of fonts
+// taller than N lines are squeezed to N lines. A character found nowhere fails the build.
 #include <zlib.h>
 
 #include <array>
@@ -30,6 +32,7 @@ struct PsfFont {
   int height = 0;
   std::vector<std::uint8_t> bitmaps;  // height bytes per glyph
   std::map<char32_t, std::size_t> glyphOf;
+  std::map<char32_t, bool> ownGlyph;  // the code point comes first in its glyph's list
 };
 
 struct GzipCloser {
@@ -66,15 +69,18 @@ std::optional<PsfFont> ParsePsf1(const std::vector<std::uint8_t>& data) {
   font.bitmaps.assign(data.begin() + 4, data.begin() + 4 + static_cast<long>(bitmapBytes));
   std::size_t glyph = 0;
   bool inSequence = false;
+  bool first = true;
   for (std::size_t i = 4 + bitmapBytes; i + 1 < data.size() && glyph < count; i += 2) {
     const char32_t unit = data[i] | (data[i + 1] << 8);
     if (unit == 0xFFFF) {
       ++glyph;
       inSequence = false;
+      first = true;
     } else if (unit == 0xFFFE) {
       inSequence = true;
     } else if (!inSequence) {
-      font.glyphOf.emplace(unit, glyph);
+      if (font.glyphOf.emplace(unit, glyph).second) font.ownGlyph[unit] = first;
+      first = false;
     }
   }
   return font;
@@ -90,9 +96,10 @@ using Glyph = std::vector<std::uint8_t>;  // the rows from the top
 
 // Glyph rows of a font of the table's height as they are; a taller font's rows are joined in
 // groups (bits OR-ed), which keeps every stroke of the glyph.
-std::optional<Glyph> GlyphFor(const PsfFont& font, char32_t codePoint, int height) {
+std::optional<Glyph> GlyphFor(const PsfFont& font, char32_t codePoint, int height, bool ownOnly) {
   const auto found = font.glyphOf.find(codePoint);
   if (found == font.glyphOf.end()) return std::nullopt;
+  if (ownOnly && !font.ownGlyph.at(codePoint)) return std::nullopt;
   const auto rows = static_cast<std::size_t>(height);
   const std::size_t base = found->second * static_cast<std::size_t>(font.height);
   const std::size_t linesPerRow = static_cast<std::size_t>(font.height) / rows;
@@ -119,16 +126,22 @@ std::optional<char32_t> AlternativeCodePoint(char32_t codePoint) {
 
 // The first font is looked up by the code point only: a font may hold a different shape under
 // the alternative code point (an arrow for the pointer).
-std::optional<Glyph> FindGlyph(const std::vector<PsfFont>& fonts, char32_t codePoint, int height) {
-  if (auto glyph = GlyphFor(fonts.front(), codePoint, height)) return glyph;
+std::optional<Glyph> FindGlyphIn(const std::vector<PsfFont>& fonts, char32_t codePoint, int height,
+                                 bool ownOnly) {
+  if (auto glyph = GlyphFor(fonts.front(), codePoint, height, ownOnly)) return glyph;
   const auto other = AlternativeCodePoint(codePoint);
   for (std::size_t f = 1; f < fonts.size(); ++f) {
-    if (auto glyph = GlyphFor(fonts[f], codePoint, height)) return glyph;
+    if (auto glyph = GlyphFor(fonts[f], codePoint, height, ownOnly)) return glyph;
     if (other) {
-      if (auto glyph = GlyphFor(fonts[f], *other, height)) return glyph;
+      if (auto glyph = GlyphFor(fonts[f], *other, height, ownOnly)) return glyph;
     }
   }
   return std::nullopt;
+}
+
+std::optional<Glyph> FindGlyph(const std::vector<PsfFont>& fonts, char32_t codePoint, int height) {
+  if (auto glyph = FindGlyphIn(fonts, codePoint, height, true)) return glyph;
+  return FindGlyphIn(fonts, codePoint, height, false);
 }
 
 struct Options {

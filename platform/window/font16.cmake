@@ -1,5 +1,6 @@
 # The 8 x 16 text font of the window. Uni2-VGA16 gives the Latin letters; FullGreek-VGA16 has the
-# symbols, Greek letters and block elements that Uni2 lacks.
+# symbols, Greek letters and block elements that Uni2 lacks, and the double frame lines and
+# triangles that Uni2 draws as single lines and arrows.
 include(${CMAKE_CURRENT_LIST_DIR}/../tools/font_table.cmake)
 
 set(KV_FONT8X16_SOURCES

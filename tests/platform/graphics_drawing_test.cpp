@@ -10,6 +10,7 @@
 
 #include "platform/emulated_graphics.h"
 #include "platform/font8x8.h"
+#include "tests/font_look_alikes.h"
 
 namespace platform {
 namespace {
@@ -244,6 +245,11 @@ TEST(Font8x8, HoldsTheCodePage437Shapes) {
     const Glyph8x8& g = kFont8x8[static_cast<std::size_t>(code)];
     EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](std::uint8_t row) { return row != 0; }))
         << "character " << code;
+  }
+  // Console fonts list double frame lines and triangles under single lines and arrows; the PC
+  // draws them apart.
+  for (const auto& [own, lookAlike] : kvtest::kLookAlikes) {
+    EXPECT_NE(kFont8x8[own], kFont8x8[lookAlike]) << own;
   }
   // Neighbouring letters are told apart, so the table is not one shape repeated.
   EXPECT_NE(kFont8x8['A'], kFont8x8['B']);
