@@ -69,6 +69,32 @@ TEST(DrawFrame, DoubleLineFrameTakesColumnsFirstAndTheCurrentColours) {
   EXPECT_TRUE(golden::MatchesScreen(expected, rig.Cells()));
 }
 
+// Unlike the band, the double-line frame draws its corners and sides even with reversed
+// bounds: the runs between the corners are then empty.
+TEST(DrawFrame, DoubleLineFrameHasNoCheckOfItsBounds) {
+  struct Case {
+    std::uint8_t x1, x2, y1, y2;
+    std::vector<std::pair<int, std::vector<std::string>>> rows;  // from row, texts
+  };
+  const Case cases[] = {
+      {8, 3, 2, 5, {{2, {"  ╗    ╔", "  ║    ║", "  ║    ║", "  ╝    ╚"}}}},
+      {3, 8, 5, 2, {{2, {"  ╚════╝"}}, {5, {"  ╔════╗"}}}},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    FortyColumns(rig);
+    ui::DrawFrame(rig.ctx, 2, c.x1, c.x2, c.y1, c.y2);
+    auto rows = BlankRows(40);
+    for (const auto& [from, texts] : c.rows) {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        rows[static_cast<std::size_t>(from - 1) + i] = texts[i] + std::string(32, ' ');
+      }
+    }
+    EXPECT_TRUE(golden::MatchesScreen(golden::ExpectedScreen(40, rows, kNormal), rig.Cells()))
+        << int(c.x1) << "," << int(c.x2) << "," << int(c.y1) << "," << int(c.y2);
+  }
+}
+
 TEST(DrawFrame, UnknownKindDrawsNothing) {
   Rig rig;
   FortyColumns(rig);
