@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/pc_keyboard.h"
 #include "storage_rig.h"
 
 namespace storage_test {
@@ -91,6 +92,8 @@ TEST_P(ListingFailure, ShowsTheMessageAndWaitsForEnter) {
   StorageRig rig("x <Esc> <Enter>", options);
   if (!c.driveReady) rig.ctx().pc.DosServices().SelectDrive(3);
   rig.faults().findFirstError = c.injected;
+  // An Enter typed before the message is dropped, so that the message is seen.
+  rig.pc().PushKey(platform::kEnterKey);
 
   int status = -1;
   storage::ListDirectory(rig.ctx(), "*.KV2", 40, 9, 4, 3, 14, status);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pc_keyboard.h"
 #include "storage_rig.h"
 
 namespace storage_test {
@@ -68,6 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                     // A start drive beyond D: no letter blinks, Enter keeps it, and the
                     // platform leaves the current drive as it was.
                     ChoiceCase{"<Enter>", 4, "-", 4, 2}));
+
+// A letter typed before the question appears would otherwise choose a drive unseen.
+TEST(ChooseDrive, KeysTypedBeforeTheQuestionAreDropped) {
+  StorageRig rig("<Enter>", RigOptions().Mapped(AllDrives()));
+  rig.pc().PushKey(platform::AsciiKey('d'));
+  platform::DriveNumber drive = 2;
+  storage::ChooseDrive(rig.ctx(), 3, 5, drive);
+  EXPECT_EQ(drive, 2);
+  EXPECT_EQ(rig.ctx().pc.DosServices().CurrentDrive(), 2);
+  ASSERT_EQ(rig.frontEnd().Waits().size(), 1u);
+  EXPECT_EQ(BlinkingLetter(rig.frontEnd().Waits()[0]), 'C');
+}
 
 TEST(ShowCurrentDrive, ColumnZeroOnlyReadsTheDrive) {
   StorageRig rig("", RigOptions().Mapped(AllDrives()));

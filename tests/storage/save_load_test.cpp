@@ -9,6 +9,7 @@
 
 #include "core/day_rules.h"
 #include "core/day_state.h"
+#include "platform/pc_keyboard.h"
 #include "storage_rig.h"
 
 namespace storage_test {
@@ -256,6 +257,25 @@ INSTANTIATE_TEST_SUITE_P(Bytes, SaveDaySpace,
                          testing::Values(SpaceCase{10000, "10000", true},
                                          SpaceCase{9999, "9999", false},
                                          SpaceCase{-1, "-1", false}));
+
+// Keys typed together with the Enter of the drive question, or while the drive is tested, are
+// dropped: they reach neither the name nor the wait at the message about the free space.
+TEST(SaveDay, KeysTypedAheadOfTheNameAndOfTheSpaceMessageAreDropped) {
+  StorageRig ahead("<Enter> <Ahead> x sim <Enter>");
+  storage::SaveDay(ahead.ctx());
+  EXPECT_EQ(FileNames(ahead.Drive('C')), std::vector<std::string>{"SIM.KV2"});
+
+  StorageRig full("<Enter> <Enter> <Enter>", RigOptions().Free(9999));
+  full.faults().duringDiskSize = [&full] { full.pc().PushKey(platform::kEnterKey); };
+  try {
+    storage::SaveDay(full.ctx());
+  } catch (const platform::ProgramExit&) {
+  }
+  const auto& waits = full.frontEnd().Waits();
+  ASSERT_GE(waits.size(), 3u);
+  EXPECT_EQ(waits[1].Text(3, 16, 30), "Nicht genügend Speicherplatz !");
+  EXPECT_EQ(waits[2].Text(3, 5, 29), "Welches Laufwerk   ?  A B C D");
+}
 
 TEST(SaveDay, EscapeAtTheNameWritesNothing) {
   StorageRig rig("<Enter> ab <Esc>");
