@@ -39,17 +39,14 @@ void EditByteField(platform::TextConsole& console, platform::Keyboard& keyboard,
   const std::uint8_t oldValue = value;
   std::string text;
   ClearField(console, width, column, row);
-  // The second character of an extended key is its scan code, which may look like a digit.
-  bool scanCodeNext = false;
+  // The plain keyboard read: an extended key comes as 0 and then its scan code, and each of the
+  // two is taken as a character of its own.
   for (;;) {
     const char ch = keyboard.ReadKey();
-    const bool extended = scanCodeNext || ch == 0;
-    scanCodeNext = !scanCodeNext && ch == 0;
-    if (ch == kBackspace && !extended) {
+    if (ch == kBackspace) {
       if (!text.empty()) text.pop_back();
-    } else if (extended || (ch != kEnter && ch != kEscape)) {
-      const bool refused =
-          extended || static_cast<int>(text.size()) >= width || ch < '0' || ch > '9';
+    } else if (ch != kEnter && ch != kEscape) {
+      const bool refused = static_cast<int>(text.size()) >= width || ch < '0' || ch > '9';
       if (refused) {
         console.Write(kBell);
         continue;

@@ -309,6 +309,16 @@ INSTANTIATE_TEST_SUITE_P(
         // An unexpected status gives up at once; the device decides.
         ReadyCase{"UnexpectedDeviceTakesLine", {0xDF, 0x7F}, {}, true, true, 1, 1, 0},
         ReadyCase{"UnexpectedDeviceFails", {0xDF, 0x7F}, {}, false, false, 1, 1, 1},
+        // The key of the same pass is read after the status: it takes the place of the ESC that
+        // an unexpected status gives, and the wait goes on.
+        ReadyCase{"UnexpectedThenOtherKeyKeepsWaiting",
+                  {0xDF, 0x7F, 0xDF, 0xDF},
+                  {{1, kX}},
+                  true,
+                  true,
+                  1,
+                  2,
+                  0},
         ReadyCase{"EscapeWhileOffLine",
                   {0xCF, 0xCF, 0xCF, 0xCF},
                   {{2, printer_test::kEscape}},

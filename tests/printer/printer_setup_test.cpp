@@ -126,7 +126,10 @@ TEST_P(PrinterSetupEditTest, WritesTheEditedValues) {
             "Für Bildschirmkopien wurde ein " + pins + "-Nadel-Drucker installiert.");
 }
 
-const KeyPress kAltB{0, 48};  // its scan code reads as the character "0"
+// The field reads the plain keyboard: an extended key is character 0, then its scan code as a
+// character of its own, which for these keys is a digit.
+const KeyPress kAltB{0, 48};  // "0"
+const KeyPress kAltN{0, 49};  // "1"
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PrinterSetupEditTest,
@@ -177,10 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
             Keys({{kDown, kEnter}, printer_test::Typed("1234a "), {kUp, kCtrlX, kCtrlC, kEnter}}),
             {9, 123, 51, 24, 76, 255},
             7},
-        EditCase{"ExtendedKeyNeverTypesADigit",
-                 Keys({{kDown, kEnter, kAltB}, printer_test::Typed("5"), {kEnter}}),
-                 {9, 5, 51, 24, 76, 255},
-                 2},
+        EditCase{"ExtendedKeyIsReadAsTwoCharacters",
+                 Keys({{kDown, kEnter, kAltN}, printer_test::Typed("5"), {kEnter}}),
+                 {9, 15, 51, 24, 76, 255},
+                 1},
+        EditCase{"ScanCodeDigitIsRefusedInAFullField",
+                 Keys({{kDown, kEnter}, printer_test::Typed("12"), {kAltN, kAltB, kEnter}}),
+                 {9, 121, 51, 24, 76, 255},
+                 3},
         EditCase{"BackspaceAndEnterOnAnEmptyField",
                  Keys({{kDown, kEnter, kBackspace, kEnter},
                        printer_test::Typed("4"),
