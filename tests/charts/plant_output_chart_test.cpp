@@ -43,18 +43,31 @@ Area BarArea(const ChartBench& bench, int x1, int yTop, int x2, int yBottom) {
           charts::ToPixel(x2 + 46, d.xScale), charts::ToPixel(yBottom + 10, d.yScale)};
 }
 
-// Whether every lit pixel inside the area continues to its neighbour (dx, dy), and none of
-// those next to it in x does: one fill pattern's look, whatever its alignment.
-bool FollowsPattern(const Picture& pic, const Area& a, int ink, int dx, int dy) {
-  int lit = 0;
+enum class Look { kBackslash, kSlash, kCheckerboard, kOther };
+
+// The look of one fill pattern inside the area, whatever its alignment, from the neighbours of
+// its lit pixels: none to the right, and the next one down-right (backslash), up-right (slash)
+// or both (checkerboard). kOther also for an area with nothing lit.
+Look LookOf(const Picture& pic, const Area& a, int ink) {
+  bool any = false, allDown = true, allUp = true, noneDown = true, noneUp = true;
   for (int y = a.y1 + 1; y < a.y2; ++y) {
     for (int x = a.x1 + 1; x < a.x2; ++x) {
       if (pic.At(x, y) != ink) continue;
-      ++lit;
-      if (pic.At(x + dx, y + dy) != ink || pic.At(x + 1, y) == ink) return false;
+      if (pic.At(x + 1, y) == ink) return Look::kOther;
+      any = true;
+      const bool down = pic.At(x + 1, y + 1) == ink;
+      const bool up = pic.At(x + 1, y - 1) == ink;
+      allDown = allDown && down;
+      allUp = allUp && up;
+      noneDown = noneDown && !down;
+      noneUp = noneUp && !up;
     }
   }
-  return lit > 0;
+  if (!any) return Look::kOther;
+  if (allDown && allUp) return Look::kCheckerboard;
+  if (allDown && noneUp) return Look::kBackslash;
+  if (allUp && noneDown) return Look::kSlash;
+  return Look::kOther;
 }
 
 TEST(PlantOutputChart, DrawsTheKnownHourOnEveryScreen) {
@@ -75,7 +88,7 @@ TEST(PlantOutputChart, DrawsTheKnownHourOnEveryScreen) {
     const Area pumping = BarArea(bench, 13, 131, 31, 160);
     const Area abovePumping = BarArea(bench, 13, 120, 31, 130);
     if (!herc) {
-      EXPECT_TRUE(FollowsPattern(pic, pumping, c2, 1, 1)) << "backslash hatch";
+      EXPECT_EQ(LookOf(pic, pumping, c2), Look::kBackslash);
       EXPECT_EQ(pic.Count(abovePumping.x1 + 1, abovePumping.y1, abovePumping.x2 - 1,
                           abovePumping.y2 - 1, c2),
                 0)
@@ -99,9 +112,9 @@ TEST(PlantOutputChart, DrawsTheKnownHourOnEveryScreen) {
     const Area k1 = BarArea(bench, 24 * 5 + 17, 124, 24 * 5 + 35, 160);
     const Area k2 = BarArea(bench, 24 * 6 + 17, 112, 24 * 6 + 35, 160);
     if (!herc) {
-      EXPECT_TRUE(FollowsPattern(pic, k1, c1, 1, 1)) << "checkerboard";
+      EXPECT_EQ(LookOf(pic, k1, c1), Look::kCheckerboard);
       EXPECT_EQ(pic.At(k1.x1 + 4, k1.y1 + 4) == c1, pic.At(k1.x1 + 5, k1.y1 + 5) == c1);
-      EXPECT_TRUE(FollowsPattern(pic, k2, c1, 1, -1)) << "slash hatch";
+      EXPECT_EQ(LookOf(pic, k2, c1), Look::kSlash);
     }
     for (const Area& bar : {k1, k2}) {
       EXPECT_GT(pic.Count(bar.x1, bar.y1, bar.x2, bar.y1 + 3, c1), 0) << "bar reaches its top";
@@ -162,7 +175,7 @@ TEST(PlantOutputChart, PumpedStorageGenerating) {
     charts::ShowPlantOutputChart(bench.ctx);
     const Picture& pic = bench.frontEnd.AtKeyWaits().at(0);
     const Area bar = BarArea(bench, 41, 100, 59, 160);  // N(160 - 60) = 100
-    EXPECT_TRUE(FollowsPattern(pic, bar, 1, 1, regulating ? 1 : -1));
+    EXPECT_EQ(LookOf(pic, bar, 1), regulating ? Look::kCheckerboard : Look::kSlash);
     EXPECT_GT(pic.Count(bar.x1, bar.y1, bar.x2, bar.y1 + 3, 1), 0) << "up to 500 MW";
     EXPECT_EQ(pic.Count(bar.x1 + 1, bar.y1 - 8, bar.x2 - 1, bar.y1 - 2, 1), 0) << "no higher";
     const Area pumping = BarArea(bench, 13, 120, 31, 160);
@@ -199,10 +212,17 @@ TEST(PlantOutputChart, BuildsOutOfSightWhereThereIsASecondPage) {
     EXPECT_EQ(atBell.Count(0, 0, s.width - 1, s.height - 1, 0), s.width * s.height);
     EXPECT_NE(bench.frontEnd.AtKeyWaits().at(0), atBell) << "finished chart shown";
   }
-  ChartBench cga(kCga);
-  cga.frontEnd.Type(kKeyM);
-  charts::ShowPlantOutputChart(cga.ctx);
-  ExpectText(cga, cga.frontEnd.AtBells().at(0), 8, 1, "Kraftwerksleistung um   0 Uhr ", 2);
+  // Hercules has a second page too, EGA64 has none in its mode: both draw in sight.
+  const Screen mcga{"MCGA", platform::Adapter::kMcga, 2, 2, 320, 200};
+  const Screen ega64{"EGA64", platform::Adapter::kEga64, 4, 1, 640, 350};
+  for (const Screen& s : {kCga, mcga, ega64, kHercules}) {
+    SCOPED_TRACE(s.name);
+    ChartBench bench(s);
+    bench.frontEnd.Type(kKeyM);
+    charts::ShowPlantOutputChart(bench.ctx);
+    ExpectText(bench, bench.frontEnd.AtBells().at(0), 8, 1, "Kraftwerksleistung um   0 Uhr ",
+               bench.ctx.display.chartColor2);
+  }
 }
 
 // Only m or M closes; Alt-H does nothing. The chart returns to text mode and leaves the colour
