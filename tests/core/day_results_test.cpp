@@ -29,6 +29,8 @@ TEST(ComputeDayResults, CostOfOnePlantInOneHour) {
       {core::kK3, 600, 600, 16800},
       {core::kK3, 0, 600, 7500},  // planned, still starting
       {core::kGA, 0, 300, 3500},
+      {core::kKE, 0, 1100, 7500},  // cooled down and starting again
+      {core::kGT, 0, 50, 0},
       {core::kGA, 100, 300, 35 * 0.7 * 100 + 35 * 0.3 * 300},
       {core::kGT, 50, 50, 40 * 0.7 * 50 + 40 * 0.3 * 300},
       {core::kPS, -140, -140, 0},  // pumping

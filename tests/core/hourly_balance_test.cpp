@@ -70,6 +70,7 @@ TEST(RunPumpedStorage, ReservoirLimitsGenerationAndPumping) {
       {"idle", 1.3, 0, 0, 1.3, 0},
       {"runs empty exactly", 1.0, 600, 600, 0.0, 0},
       {"runs empty", 0.5, 600, 300, 0.0, 0},
+      {"runs empty, the rest rounded", 0.2005, 300, 120, 0.0, 0},  // Round(120.3)
       {"empty", 0.0, 0, 0, 0.0, 0},
       {"pumping", 1.0, -420, -420, 1.5, -420},
       {"fills exactly", 1.5, -420, -420, 2.0, -420},
@@ -80,6 +81,7 @@ TEST(RunPumpedStorage, ReservoirLimitsGenerationAndPumping) {
     DayState day = DayAtHour();
     day.storageLevel[kHour] = c.level;
     day.plan[kHour][core::kPS] = c.plan;
+    day.plan[kNext][core::kPS] = 999;  // stale; every branch writes the plan of the next hour
     core::RunPumpedStorage(day);
     EXPECT_EQ(day.output[kNext][core::kPS], c.output) << c.what;
     EXPECT_NEAR(day.storageLevel[kNext], c.levelAfter, 1e-12) << c.what;

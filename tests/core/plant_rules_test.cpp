@@ -290,7 +290,8 @@ TEST(Carries, SettingsFlagsAndBreakdownsGoIntoTheNextHour) {
   day.selectedPlant = core::kK2;
   core::ChooseAutoPlant(day);
   day.outOfService[7][core::kOE] = true;
-  day.autoActive[8][core::kGA] = true;  // stale flag of a former choice
+  day.outOfService[7][core::kLW] = true;  // a loaded day may hold any mark
+  day.autoActive[8][core::kGA] = true;    // stale flag of a former choice
   core::CarryAutoSettings(day);
   core::CarryAutoFlags(day);
   core::CarryOutOfService(day);
@@ -303,7 +304,7 @@ TEST(Carries, SettingsFlagsAndBreakdownsGoIntoTheNextHour) {
   for (int p = 1; p <= core::kPlants; ++p) {
     EXPECT_EQ(day.autoActive[8][p], p == core::kK2) << p;
     EXPECT_EQ(day.autoSet[8][p], p == core::kK2) << p;
-    EXPECT_EQ(day.outOfService[8][p], p == core::kOE) << p;
+    EXPECT_EQ(day.outOfService[8][p], p == core::kOE || p == core::kLW) << p;
   }
   EXPECT_EQ(day.autoMinActive[7], 0) << "the choice is in force from the next hour";
 }

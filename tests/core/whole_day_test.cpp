@@ -169,6 +169,59 @@ TEST(WholeDay, PassFollowsThePlansOfTheHour) {
   EXPECT_EQ(day.totalOutput[1], 250 + 200 + 600 + 37);
 }
 
+// LW draws its output as Round(40 - Random x 7), halves away from zero: 33 to 40 MW.
+TEST(WholeDay, RiverPlantDrawsThirtyThreeToForty) {
+  const struct {
+    double r;
+    double lw;
+  } cases[] = {{0.0, 40}, {0.07, 40}, {0.5, 37}, {0.93, 33}, {0.9999999, 33}};
+  core_test::SilentSound sound;
+  for (const auto& c : cases) {
+    core_test::CyclingRandom calm({0.5});
+    DayState day = core_test::StartedDay(calm);
+    day.hour = core::kLastHour;  // no breakdown test: LW draws alone
+    core_test::CyclingRandom random({c.r});
+    core::RunHourPass(day, random, sound);
+    EXPECT_EQ(day.output[25][core::kLW], c.lw) << c.r;
+    EXPECT_EQ(day.plan[25][core::kLW], 40) << c.r;
+  }
+}
+
+// PS regulating runs dry in the pass for hour 0; from hour 2 on no plant regulates and PS
+// runs through the plant loop with its plan 0.
+TEST(WholeDay, PumpedStorageRunDryEndsTheRegulation) {
+  core_test::CyclingRandom random({0.5});
+  core_test::SilentSound sound;
+  DayState day = core_test::StartedDay(random);
+  day.storageLevel[0] = 0.5;
+  for (int h = 1; h <= 3; ++h) day.demand[h] = 1637;
+  core_test::EnterValue(day, core::kKE, 600);
+  ASSERT_TRUE(core_test::EnterAuto(day, core::kPS));
+  core::RunHourPass(day, random, sound);
+  EXPECT_EQ(day.output[1][core::kPS], 300);
+  EXPECT_EQ(day.totalOutput[1], 600 + 300 + 37);
+  EXPECT_EQ(day.autoPlant, 0);
+  EXPECT_TRUE(day.autoActive[1][core::kPS]) << "the regulation in force for hour 1 stays";
+  EXPECT_EQ(day.autoMaxActive[1], 600);
+  EXPECT_EQ(day.autoCodeActive[1].View(), "PS");
+
+  day.hour = 1;
+  day.selectedPlant = core::kPS;
+  day.entryText.Assign("A");
+  EXPECT_FALSE(core::CanChooseAutoPlant(day)) << "the reservoir is empty";
+  core::RunHourPass(day, random, sound);
+  EXPECT_EQ(day.autoPlantUsed, 0);
+  EXPECT_FALSE(day.autoActive[2][core::kPS]);
+  EXPECT_EQ(day.autoMinActive[2], 0);
+  EXPECT_EQ(day.autoMaxActive[2], 0);
+  EXPECT_EQ(day.autoCodeActive[2].View(), "  ");
+  EXPECT_EQ(day.output[2][core::kPS], 0);
+  EXPECT_EQ(day.plan[2][core::kPS], 0);
+  EXPECT_EQ(day.storageLevel[2], 0);
+  EXPECT_EQ(day.totalOutput[2], 600 + 37);
+  EXPECT_EQ(day.balanceGap, 1000);
+}
+
 TEST(WholeDay, PassOutsideTheDayDoesNothing) {
   core_test::CyclingRandom random({0.5});
   core_test::SilentSound sound;
