@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-jobs="$(nproc)"
+jobs="${KV_JOBS:-$(nproc)}"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
 cmake --build build/test -j"$jobs"
 # The release build that scripts/run.sh starts must compile as well (its optimiser warns about
