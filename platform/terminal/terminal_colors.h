@@ -9,12 +9,6 @@
 
 namespace platform::terminal {
 
-// The 16 colours of the CGA/EGA/VGA text modes, by PC colour number.
-inline constexpr std::array<std::uint32_t, 16> kPcPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 enum class ColorDepth {
   kNone,    // attributes only
   k8,       // the 8 ANSI colours, bold for the bright ones

@@ -4,13 +4,12 @@
 #include <array>
 #include <string>
 
+#include "platform/cell_look.h"
 #include "platform/cp437.h"
 #include "platform/terminal/page_sampler.h"
 
 namespace platform::terminal {
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 struct Origin {
   int column;
@@ -19,23 +18,6 @@ struct Origin {
 
 Origin TextOrigin(const TextScreenView& view, int columns, int rows) {
   return {(columns - view.columns) / 2, (rows - kTextRows) / 2};
-}
-
-void MonochromeColors(std::uint8_t attribute, Cell& cell) {
-  const int foreground = attribute & 0x07;
-  const int background = (attribute >> 4) & 0x07;
-  const bool intense = (attribute & 0x08) != 0;
-  if (foreground == 0 && background == 7) {
-    cell.foreground = kPcPalette[0];
-    cell.background = kPcPalette[7];
-  } else if (foreground == 0) {
-    cell.foreground = kPcPalette[0];
-    cell.background = kPcPalette[0];
-  } else {
-    cell.foreground = intense ? kPcPalette[15] : kPcPalette[7];
-    cell.background = kPcPalette[0];
-    cell.underline = foreground == 1;
-  }
 }
 
 std::u32string Ascii(const std::string& text) {
@@ -53,29 +35,14 @@ void PutText(Frame& frame, int column, int row, const std::u32string& text) {
 }  // namespace
 
 Cell TextCell(std::uint8_t character, std::uint8_t attribute, bool monochrome, bool blinkShown) {
+  const CellLook look = LookOfCell(attribute, monochrome, blinkShown);
   Cell cell;
-  cell.glyph = character == 0 ? U' ' : kCp437[character];
-  if (monochrome) {
-    MonochromeColors(attribute, cell);
-  } else {
-    cell.foreground = kPcPalette[attribute & 0x0F];
-    cell.background = kPcPalette[(attribute >> 4) & 0x07];
-  }
-  if ((attribute & kBlinkBit) != 0 && !blinkShown) {
-    cell.glyph = U' ';
-    cell.foreground = cell.background;
-    cell.underline = false;
-  }
+  cell.glyph = look.glyphShown && character != 0 ? kCp437[character] : U' ';
+  cell.background = kTextPalette[static_cast<std::size_t>(look.background)];
+  cell.foreground =
+      look.glyphShown ? kTextPalette[static_cast<std::size_t>(look.foreground)] : cell.background;
+  cell.underline = look.underline;
   return cell;
-}
-
-bool HasBlinkingCells(const TextScreenView& view) {
-  const std::size_t used =
-      std::min(view.cells.size(), static_cast<std::size_t>(view.columns * kTextRows * 2));
-  for (std::size_t i = 1; i < used; i += 2) {
-    if ((view.cells[i] & kBlinkBit) != 0) return true;
-  }
-  return false;
 }
 
 CursorShape CursorShapeOf(const TextScreenView& view) {

@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/cell_look.h"
 #include "platform/front_end.h"
 #include "platform/terminal/terminal_colors.h"
 
 namespace platform::terminal {
-
-// Half the blink period of the PC's text modes (16 frames at 60 Hz).
-inline constexpr int kBlinkHalfPeriodMs = 267;
 
 // The smallest window in which a chart is still worth drawing.
 inline constexpr int kMinGraphicsColumns = 40;
@@ -22,8 +20,8 @@ inline constexpr int kMinGraphicsRows = 15;
 
 struct Cell {
   char32_t glyph = U' ';
-  std::uint32_t foreground = kPcPalette[7];
-  std::uint32_t background = kPcPalette[0];
+  std::uint32_t foreground = kTextPalette[7];
+  std::uint32_t background = kTextPalette[0];
   bool underline = false;
   bool operator==(const Cell&) const = default;
 };
@@ -53,12 +51,9 @@ struct Cursor {
   bool operator==(const Cursor&) const = default;
 };
 
-// One character cell of the text screen. Attribute bit 7 blinks: in the phase where blinking
-// text is off, the cell shows only its background. A monochrome adapter reads the attribute as
-// the MDA does (normal, intense, underlined, reverse, invisible).
+// One character cell of the text screen, as LookOfCell has it; a character that is not shown
+// is a blank, so that the terminal's own copy of the screen holds only what can be seen.
 Cell TextCell(std::uint8_t character, std::uint8_t attribute, bool monochrome, bool blinkShown);
-
-bool HasBlinkingCells(const TextScreenView& view);
 
 // The shape of the cursor from its scan lines: hidden when switched off or when the start line
 // lies below the end line (16/0); a block when it covers three lines or more.

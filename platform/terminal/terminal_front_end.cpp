@@ -165,7 +165,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void SpeakerChanged(Machine&, int) override {}
 
  private:
-  bool BlinkShown() const { return (NowMs() / terminal::kBlinkHalfPeriodMs) % 2 == 0; }
+  bool BlinkShown() const { return TextBlinkOn(NowMs()); }
 
   // Waits up to timeoutMs (kForever: until something happens) for input or a signal, and pushes
   // the keys that arrived. Wakes early for the blink phase and the Esc delay.
@@ -176,7 +176,7 @@ class TerminalFrontEnd final : public FrontEnd {
       const int bounded = static_cast<int>(std::max<std::int64_t>(ms, 0));
       timeout = timeout < 0 ? bounded : std::min(timeout, bounded);
     };
-    if (blinking_) atMost(terminal::kBlinkHalfPeriodMs - now % terminal::kBlinkHalfPeriodMs);
+    if (blinking_) atMost(kTextBlinkHalfMs - now % kTextBlinkHalfMs);
     if (!pending_.empty()) atMost(pendingSinceMs_ + terminal::kEscDelayMs - now);
 
     std::array<pollfd, 2> fds = {
@@ -254,7 +254,7 @@ class TerminalFrontEnd final : public FrontEnd {
       } else {
         next = terminal::ComposeTextFrame(view, columns, rows, BlinkShown());
         cursor = terminal::TextCursor(view, columns, rows);
-        blinking_ = terminal::HasBlinkingCells(view);
+        blinking_ = ScreenHasBlinkingCells(view);
       }
     }
     if (!picture && picture_.Shown()) RemovePicture();

@@ -8,32 +8,11 @@
 namespace platform::window {
 namespace {
 
-constexpr std::uint8_t kBlinkBit = 0x80;
 // The underline of the monochrome adapter, two lines above the bottom of the cell.
 constexpr int kUnderlineRow = kGlyphHeight - 2;
 
-struct CellColors {
-  std::uint32_t foreground = 0;
-  std::uint32_t background = 0;
-  bool underline = false;
-};
-
-// The monochrome adapter knows only normal, intense, underlined, reverse and invisible text.
-CellColors MonochromeColors(std::uint8_t attribute) {
-  const int foreground = attribute & 0x07;
-  const int background = (attribute >> 4) & 0x07;
-  if (foreground == 0 && background == 7) return {0x000000, kMonoNormal, false};
-  if (foreground == 0) return {0x000000, 0x000000, false};
-  return {(attribute & 0x08) != 0 ? kMonoIntense : kMonoNormal, 0x000000, foreground == 1};
-}
-
-CellColors ColorsOf(std::uint8_t attribute, bool monochrome) {
-  if (monochrome) return MonochromeColors(attribute);
-  return {kTextPalette[attribute & 0x0F], kTextPalette[(attribute >> 4) & 0x07], false};
-}
-
-bool IsBlankGlyph(std::uint8_t character) {
-  return character == 0 || character == ' ' || character == 0xFF;
+std::uint32_t Rgb(int colour) {
+  return kTextPalette[static_cast<std::size_t>(colour)];
 }
 
 struct CursorLines {
@@ -54,17 +33,18 @@ bool CursorOnScreen(const TextScreenView& view) {
          view.cursorRow < kTextRows;
 }
 
-void DrawCell(RgbImage& image, int column, int row, std::uint8_t character,
-              const CellColors& colors, bool glyphShown) {
+void DrawCell(RgbImage& image, int column, int row, std::uint8_t character, const CellLook& look) {
   const Glyph8x16& glyph = kFont8x16[character];
+  const std::uint32_t foreground = Rgb(look.foreground);
+  const std::uint32_t background = Rgb(look.background);
   for (int line = 0; line < kGlyphHeight; ++line) {
-    std::uint8_t bits = glyphShown ? glyph[static_cast<std::size_t>(line)] : 0;
-    if (glyphShown && colors.underline && line == kUnderlineRow) bits = 0xFF;
+    std::uint8_t bits = look.glyphShown ? glyph[static_cast<std::size_t>(line)] : 0;
+    if (look.underline && line == kUnderlineRow) bits = 0xFF;
     std::uint32_t* out = &image.pixels[static_cast<std::size_t>(row * kGlyphHeight + line) *
                                            static_cast<std::size_t>(image.width) +
                                        static_cast<std::size_t>(column * kGlyphWidth)];
     for (int x = 0; x < kGlyphWidth; ++x) {
-      out[x] = (bits & (0x80 >> x)) != 0 ? colors.foreground : colors.background;
+      out[x] = (bits & (0x80 >> x)) != 0 ? foreground : background;
     }
   }
 }
@@ -77,7 +57,8 @@ void DrawCursor(const TextScreenView& view, RgbImage& image) {
        static_cast<std::size_t>(view.cursorColumn)) *
       2;
   if (cell + 1 >= view.cells.size()) return;
-  const std::uint32_t color = ColorsOf(view.cells[cell + 1], view.monochrome).foreground;
+  const std::uint32_t color =
+      Rgb(LookOfCell(view.cells[cell + 1], view.monochrome, true).foreground);
   for (int line = lines.first; line <= lines.last; ++line) {
     const std::size_t y = static_cast<std::size_t>(view.cursorRow * kGlyphHeight + line);
     const auto first = image.pixels.begin() +
@@ -96,21 +77,12 @@ void Resize(RgbImage& image, int width, int height) {
 }  // namespace
 
 BlinkPhase BlinkPhaseAt(std::int64_t ms) {
-  return {(ms / kTextBlinkHalfMs) % 2 == 0, (ms / kCursorBlinkHalfMs) % 2 == 0};
-}
-
-int MsUntilBlinkChange(std::int64_t ms) {
-  const auto untilText = kTextBlinkHalfMs - ms % kTextBlinkHalfMs;
-  const auto untilCursor = kCursorBlinkHalfMs - ms % kCursorBlinkHalfMs;
-  return static_cast<int>(std::max<std::int64_t>(1, std::min(untilText, untilCursor)));
+  return {TextBlinkOn(ms), CursorBlinkOn(ms)};
 }
 
 bool TextScreenBlinks(const TextScreenView& view) {
   if (CursorOnScreen(view) && CursorLinesOf(view).last >= CursorLinesOf(view).first) return true;
-  for (std::size_t i = 0; i + 1 < view.cells.size(); i += 2) {
-    if ((view.cells[i + 1] & kBlinkBit) != 0 && !IsBlankGlyph(view.cells[i])) return true;
-  }
-  return false;
+  return ScreenHasBlinkingCells(view);
 }
 
 void DrawTextScreen(const TextScreenView& view, BlinkPhase phase, RgbImage& image) {
@@ -122,9 +94,8 @@ void DrawTextScreen(const TextScreenView& view, BlinkPhase phase, RgbImage& imag
            static_cast<std::size_t>(column)) *
           2;
       if (cell + 1 >= view.cells.size()) return;
-      const std::uint8_t attribute = view.cells[cell + 1];
-      const bool shown = phase.textShown || (attribute & kBlinkBit) == 0;
-      DrawCell(image, column, row, view.cells[cell], ColorsOf(attribute, view.monochrome), shown);
+      DrawCell(image, column, row, view.cells[cell],
+               LookOfCell(view.cells[cell + 1], view.monochrome, phase.textShown));
     }
   }
   if (phase.cursorShown) DrawCursor(view, image);

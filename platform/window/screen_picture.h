@@ -7,23 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/cell_look.h"
 #include "platform/front_end.h"
 
 namespace platform::window {
-
-// The 16 colours of the PC's text modes, 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 16> kTextPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-// The monochrome monitor: normal and intense text on black.
-inline constexpr std::uint32_t kMonoNormal = 0xAAAAAA;
-inline constexpr std::uint32_t kMonoIntense = 0xFFFFFF;
-
-// Half periods of the VGA's blinking: text 16 frames, the cursor 8 frames at 60 Hz.
-inline constexpr int kTextBlinkHalfMs = 267;
-inline constexpr int kCursorBlinkHalfMs = 133;
 
 struct RgbImage {
   int width = 0;
@@ -43,8 +30,6 @@ struct BlinkPhase {
 };
 
 BlinkPhase BlinkPhaseAt(std::int64_t ms);
-// Milliseconds from ms until the next change of either blink phase, at least 1.
-int MsUntilBlinkChange(std::int64_t ms);
 
 // Whether the text screen changes with the blink phase: a blinking cell or a visible cursor.
 bool TextScreenBlinks(const TextScreenView& view);

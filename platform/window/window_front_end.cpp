@@ -85,7 +85,7 @@ void WindowFrontEnd::WaitForKey(Machine& machine) {
   while (machine.KeyBufferEmpty()) {
     // Ctrl-C was typed for the closed window and the program asks for more.
     if (closing_) throw ProgramExit{0};
-    const int blinkTimeout = blinking_ ? window::MsUntilBlinkChange(NowMs()) : -1;
+    const int blinkTimeout = blinking_ ? MsUntilBlinkChange(NowMs()) : -1;
     TakeEvents(machine, EarlierTimeout(blinkTimeout, audio_.CloseWhenQuiet()));
     Show(machine);
   }
@@ -109,7 +109,7 @@ void WindowFrontEnd::Delay(Machine& machine, int milliseconds) {
     }
     const int remaining = static_cast<int>(std::max<std::int64_t>(0, end - now));
     TakeEvents(machine,
-               blinking_ ? std::min(remaining, window::MsUntilBlinkChange(now)) : remaining);
+               blinking_ ? std::min(remaining, MsUntilBlinkChange(now)) : remaining);
     Show(machine);
     now = NowMs();
   } while (now < end);

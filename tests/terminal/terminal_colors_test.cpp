@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/cell_look.h"
 #include "platform/cp437.h"
 #include "platform/terminal/glyph_fallback.h"
 
@@ -38,7 +39,7 @@ TEST(TerminalColors, With256ColoursLightGreyIsNotWhite) {
     EXPECT_EQ(NearestXterm256(c.rgb), c.index);
   }
   std::set<int> distinct;
-  for (std::uint32_t rgb : kPcPalette) distinct.insert(NearestXterm256(rgb));
+  for (std::uint32_t rgb : kTextPalette) distinct.insert(NearestXterm256(rgb));
   EXPECT_EQ(distinct.size(), 16u) << "two PC colours look the same";
 }
 
@@ -47,7 +48,7 @@ TEST(TerminalColors, The16PcColoursAreThe16AnsiColours) {
   const std::vector<int> ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (std::size_t pc = 0; pc < 16; ++pc) {
     SCOPED_TRACE(pc);
-    EXPECT_EQ(MapColors(kPcPalette[pc], 0, ColorDepth::k16).foreground, ansi[pc]);
+    EXPECT_EQ(MapColors(kTextPalette[pc], 0, ColorDepth::k16).foreground, ansi[pc]);
   }
 }
 

@@ -38,7 +38,7 @@ TEST(TextCell, CharactersAndColoursOfThePc) {
       {"MDA intense", 'A', 0x0F, true, true, {U'A', kWhite, kBlack}},
       {"MDA underline", 'A', 0x01, true, true, {U'A', kLightGrey, kBlack, true}},
       {"MDA reverse", 'A', 0x70, true, true, {U'A', kBlack, kLightGrey}},
-      {"MDA invisible", 'A', 0x00, true, true, {U'A', kBlack, kBlack}},
+      {"MDA invisible: nothing to copy either", 'A', 0x00, true, true, {U' ', kBlack, kBlack}},
       {"MDA colour bits are not colours", 'A', 0x4E, true, true, {U'A', kWhite, kBlack}},
       {"MDA blinking underline, off phase", 'A', 0x81, true, false, {U' ', kBlack, kBlack}},
   };
@@ -144,17 +144,6 @@ TEST(TextFrame, CursorPlacesAndShapes) {
   }
 }
 
-TEST(TextFrame, BlinkingCellsAreFoundOnlyOnTheVisibleScreen) {
-  TextScreen screen(80);
-  EXPECT_FALSE(HasBlinkingCells(screen.View()));
-  screen.Put(79, 24, 'X', 0x8F);
-  EXPECT_TRUE(HasBlinkingCells(screen.View()));
-  // In the 40-column mode the second half of the memory is not on the screen.
-  TextScreenView narrow = screen.View();
-  narrow.columns = 40;
-  EXPECT_FALSE(HasBlinkingCells(narrow));
-}
-
 std::u32string RowText(const Frame& frame, int row) {
   std::u32string text;
   for (int x = 0; x < frame.columns; ++x) text.push_back(frame.At(x, row).glyph);
@@ -200,7 +189,7 @@ struct Page {
     }
     for (int x = 0; x < 320; ++x) Set(x, 100, 15);
     for (int y = 0; y < 200; ++y) Set(160, y, 14);
-    for (int i = 0; i < 16; ++i) palette[i] = kPcPalette[i];
+    for (int i = 0; i < 16; ++i) palette[i] = kTextPalette[i];
   }
   void Set(int x, int y, std::uint8_t colour) {
     pixels[static_cast<std::size_t>(y * 320 + x)] = colour;

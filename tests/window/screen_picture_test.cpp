@@ -259,27 +259,6 @@ TEST(ScreenPicture, OnlyVisibleBlinkingMakesTheScreenBlink) {
   }
 }
 
-TEST(ScreenPicture, BlinkPhasesFollowTheClock) {
-  struct Case {
-    std::int64_t ms;
-    bool textShown;
-    bool cursorShown;
-    int untilChange;
-  };
-  const std::vector<Case> cases = {
-      {0, true, true, 133},   {132, true, true, 1},       {133, true, false, 133},
-      {266, true, true, 1},   {267, false, true, 132},    {400, false, false, 132},
-      {534, true, true, 131}, {10000, false, false, 108},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.ms);
-    const BlinkPhase phase = BlinkPhaseAt(c.ms);
-    EXPECT_EQ(phase.textShown, c.textShown);
-    EXPECT_EQ(phase.cursorShown, c.cursorShown);
-    EXPECT_EQ(MsUntilBlinkChange(c.ms), c.untilChange);
-  }
-}
-
 TEST(ScreenPicture, GraphicsPageInItsPalette) {
   const std::vector<std::uint8_t> pixels = {0, 1, 15, 0x13, 2, 0};
   GraphicsView view;
