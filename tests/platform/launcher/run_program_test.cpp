@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "../test_support.h"
 #include "platform/launcher/launcher.h"
+#include "tests/platform/test_support.h"
 
 namespace platform {
 namespace {

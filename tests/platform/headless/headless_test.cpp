@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
-#include "test_support.h"
+#include "tests/platform/test_support.h"
 
 namespace platform {
 namespace {
