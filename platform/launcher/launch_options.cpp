@@ -2,18 +2,12 @@
 
 #include <cctype>
 #include <charconv>
+#include <string_view>
+#include <utility>
 
 #include "platform/printout/printer_sinks.h"
 
 namespace platform {
-
-const char* const kOptionSummary =
-    "--frontend=headless|terminal|window  --seed=N  --adapter=NAME (none, cga, mcga, ega, ega64, "
-    "egamono, ibm8514, herc, att400, vga, pc3270)  --drive-a=DIR .. --drive-d=DIR  "
-    "--start-drive=X  --free-space-a=N .. --free-space-d=N  --printer=FILE  --printer-command=CMD  "
-    "--printer-status=LIST (ready, offline, paperend, error or hex, comma-separated)  "
-    "--speaker-log=FILE  "
-    "--keys=FILE  --screens=DIR";
 
 namespace {
 
@@ -26,6 +20,9 @@ std::optional<Number> ParseNumber(std::string_view text) {
   }
   return value;
 }
+
+constexpr std::string_view kDrivePrefix = "--drive-";
+constexpr std::string_view kFreeSpacePrefix = "--free-space-";
 
 // The drive of a suffix "a" to "d" (any case).
 std::optional<int> DriveOfSuffix(std::string_view suffix) {
@@ -46,27 +43,15 @@ class OptionParser {
   bool Take(std::string_view option) {
     const std::size_t equals = option.find('=');
     const std::string_view name = option.substr(0, equals);
+    if (const auto request = RequestOf(name)) {
+      if (equals != std::string_view::npos) return Fail(option, "takes no value");
+      options_.request = *request;
+      return true;
+    }
+    const Taker take = ValuedOption(name);
+    if (take == nullptr) return Fail(option, "is not an option");
     if (equals == std::string_view::npos) return Fail(option, "needs a value after '='");
-    const std::string_view value = option.substr(equals + 1);
-    if (name == "--frontend") return TakeFrontEnd(option, value);
-    if (name == "--seed") return TakeSeed(option, value);
-    if (name == "--adapter") return TakeAdapter(option, value);
-    if (name == "--start-drive") return TakeStartDrive(option, value);
-    if (name == "--printer") return TakePath(option, value, options_.printer);
-    if (name == "--printer-command") return TakePrinterCommand(option, value);
-    if (name == "--printer-status") return TakePrinterStatus(value);
-    if (name == "--keys") return TakePath(option, value, options_.keysFile);
-    if (name == "--screens") return TakePath(option, value, options_.screensDir);
-    if (name == "--speaker-log") return TakePath(option, value, options_.speakerLog);
-    if (name.starts_with("--drive-")) {
-      if (const auto drive = DriveOfSuffix(name.substr(8))) return TakeDrive(option, *drive, value);
-    }
-    if (name.starts_with("--free-space-")) {
-      if (const auto drive = DriveOfSuffix(name.substr(13))) {
-        return TakeFreeSpace(option, *drive, value);
-      }
-    }
-    return Fail(option, "is not an option");
+    return (this->*take)(option, option.substr(equals + 1));
   }
 
   bool Finish() {
@@ -82,6 +67,45 @@ class OptionParser {
   LaunchOptions& Options() { return options_; }
 
  private:
+  using Taker = bool (OptionParser::*)(std::string_view option, std::string_view value);
+
+  static std::optional<LaunchRequest> RequestOf(std::string_view name) {
+    if (name == "--help") return LaunchRequest::kHelp;
+    if (name == "--version") return LaunchRequest::kVersion;
+    return std::nullopt;
+  }
+
+  // The handler of an option that takes a value; nullptr for a name that is no option.
+  static Taker ValuedOption(std::string_view name) {
+    static constexpr std::pair<std::string_view, Taker> kNamed[] = {
+        {"--frontend", &OptionParser::TakeFrontEnd},
+        {"--seed", &OptionParser::TakeSeed},
+        {"--adapter", &OptionParser::TakeAdapter},
+        {"--start-drive", &OptionParser::TakeStartDrive},
+        {"--printer", &OptionParser::TakePrinter},
+        {"--printer-command", &OptionParser::TakePrinterCommand},
+        {"--printer-status", &OptionParser::TakePrinterStatus},
+        {"--keys", &OptionParser::TakeKeys},
+        {"--screens", &OptionParser::TakeScreens},
+        {"--speaker-log", &OptionParser::TakeSpeakerLog},
+    };
+    for (const auto& [named, take] : kNamed) {
+      if (named == name) return take;
+    }
+    if (name.starts_with(kDrivePrefix) && DriveOfSuffix(name.substr(kDrivePrefix.size()))) {
+      return &OptionParser::TakeDrive;
+    }
+    if (name.starts_with(kFreeSpacePrefix) && DriveOfSuffix(name.substr(kFreeSpacePrefix.size()))) {
+      return &OptionParser::TakeFreeSpace;
+    }
+    return nullptr;
+  }
+
+  // The drive of an option "--drive-X=..." or "--free-space-X=...".
+  static int DriveOfOption(std::string_view option, std::string_view prefix) {
+    return *DriveOfSuffix(option.substr(prefix.size(), option.find('=') - prefix.size()));
+  }
+
   bool Fail(std::string_view option, std::string_view why) {
     error_ = "option " + std::string(option) + " " + std::string(why);
     return false;
@@ -121,13 +145,15 @@ class OptionParser {
     return true;
   }
 
-  bool TakeDrive(std::string_view option, int drive, std::string_view value) {
+  bool TakeDrive(std::string_view option, std::string_view value) {
     if (value.empty()) return Fail(option, "needs a directory");
+    const int drive = DriveOfOption(option, kDrivePrefix);
     options_.pc.drives[static_cast<std::size_t>(drive)] = startDirectory_ / value;
     return true;
   }
 
-  bool TakeFreeSpace(std::string_view option, int drive, std::string_view value) {
+  bool TakeFreeSpace(std::string_view option, std::string_view value) {
+    const int drive = DriveOfOption(option, kFreeSpacePrefix);
     const auto bytes = ParseNumber<std::int64_t>(value);
     if (!bytes || *bytes < -1) return Fail(option, "needs a number of bytes (or -1)");
     options_.pc.freeSpace[static_cast<std::size_t>(drive)] = bytes;
@@ -140,11 +166,24 @@ class OptionParser {
     return true;
   }
 
-  bool TakePrinterStatus(std::string_view value) {
+  bool TakePrinterStatus(std::string_view, std::string_view value) {
     auto statuses = printout::ParsePrinterStatusList(value, error_);
     if (!statuses) return false;
     options_.printerStatus = std::move(*statuses);
     return true;
+  }
+
+  bool TakePrinter(std::string_view option, std::string_view value) {
+    return TakePath(option, value, options_.printer);
+  }
+  bool TakeKeys(std::string_view option, std::string_view value) {
+    return TakePath(option, value, options_.keysFile);
+  }
+  bool TakeScreens(std::string_view option, std::string_view value) {
+    return TakePath(option, value, options_.screensDir);
+  }
+  bool TakeSpeakerLog(std::string_view option, std::string_view value) {
+    return TakePath(option, value, options_.speakerLog);
   }
 
   template <typename Target>

@@ -13,7 +13,11 @@ namespace platform {
 
 enum class FrontEndChoice { kAutomatic, kHeadless, kTerminal, kWindow };
 
+// What the command line asks for: a run of the program, or only its help or version.
+enum class LaunchRequest { kRun, kHelp, kVersion };
+
 struct LaunchOptions {
+  LaunchRequest request = LaunchRequest::kRun;
   FrontEndChoice frontEnd = FrontEndChoice::kAutomatic;
   PcConfig pc;          // drives, start drive, adapter, seed, free space, the program's arguments
   std::string printer;  // --printer, by default LPT1.PRN in the start directory
@@ -23,9 +27,6 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> screensDir;
   std::optional<std::filesystem::path> speakerLog;
 };
-
-// The option list for messages.
-extern const char* const kOptionSummary;
 
 // args without the program path. Relative directories are taken from startDirectory, which is
 // also drive C: unless --drive-c names another. nullopt with the reason in error for an

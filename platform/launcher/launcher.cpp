@@ -61,16 +61,21 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, std::string_view programName,
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program) {
-  const std::string name(programName);
+  const std::string name(info.name);
   std::string error;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::optional<LaunchOptions> options =
       ParseLaunchOptions(args, std::filesystem::current_path(), error);
   if (!options) {
-    std::cerr << name << ": " << error << "\n" << name << " options: " << kOptionSummary << '\n';
+    std::cerr << name << ": " << error << '\n' << name << " --help: Optionen / options\n";
     return kUsageError;
+  }
+  if (options->request != LaunchRequest::kRun) {
+    std::cout << (options->request == LaunchRequest::kHelp ? UsageText(info) : VersionText(info))
+              << std::flush;
+    return 0;
   }
   std::unique_ptr<PrinterSink> printer = printout::MakeRecordedPrinterSink(
       options->printer, options->printerCommand, options->printerStatus, error);

@@ -2,17 +2,18 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
+#include "platform/launcher/usage.h"
 #include "platform/pc.h"
 
 namespace platform {
 
 // Takes the front-end options (those beginning with "--") out of the command line, builds the
 // emulated PC and the front end, and runs the program on it. The program ends by returning or
-// through Dos::Halt; the result is the program's exit code. Errors of the options are reported
-// on standard error with exit code 2.
-int RunProgram(int argc, char** argv, std::string_view programName,
+// through Dos::Halt; the result is the program's exit code. --help and --version print their
+// text instead, with exit code 0; errors of the options are reported on standard error with
+// exit code 2.
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program);
 
 }  // namespace platform

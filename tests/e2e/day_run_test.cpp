@@ -232,8 +232,8 @@ int RunSimulator(std::vector<std::string> args) {
   args.insert(args.begin(), "simulator");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  return platform::RunProgram(static_cast<int>(argv.size()), argv.data(), "simulator",
-                              [](platform::Pc& pc) {
+  return platform::RunProgram(static_cast<int>(argv.size()), argv.data(),
+                              platform::ProgramInfo{"simulator", "", ""}, [](platform::Pc& pc) {
                                 ui::ProgramContext context(pc);
                                 ui::RunDay(context);
                               });

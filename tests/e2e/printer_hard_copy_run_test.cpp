@@ -33,11 +33,12 @@ struct SimulatorRun {
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
-    exitCode = platform::RunProgram(static_cast<int>(argv.size()), argv.data(), "simulator",
-                                    [](platform::Pc& pc) {
-                                      ui::ProgramContext context(pc);
-                                      ui::RunDay(context);
-                                    });
+    exitCode =
+        platform::RunProgram(static_cast<int>(argv.size()), argv.data(),
+                             platform::ProgramInfo{"simulator", "", ""}, [](platform::Pc& pc) {
+                               ui::ProgramContext context(pc);
+                               ui::RunDay(context);
+                             });
   }
 
   Bytes Printed() const { return printer_test::ReadFile(dir.Path() / "LPT1.PRN"); }

@@ -13,7 +13,8 @@ int RunPrinterSetupProgram(std::vector<std::string> args) {
   args.insert(args.begin(), "printer_setup");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
-  return platform::RunProgram(static_cast<int>(argv.size()), argv.data(), "printer_setup",
+  return platform::RunProgram(static_cast<int>(argv.size()), argv.data(),
+                              platform::ProgramInfo{"printer_setup", "", ""},
                               [](platform::Pc& pc) { setup::RunPrinterSetup(pc); });
 }
 

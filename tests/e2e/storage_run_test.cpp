@@ -90,11 +90,12 @@ SimulatorRun RunSimulator(const fs::path& drive, const fs::path& work, std::stri
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   SimulatorRun run;
-  run.exitCode = platform::RunProgram(static_cast<int>(argv.size()), argv.data(), "simulator",
-                                      [](platform::Pc& pc) {
-                                        ui::ProgramContext context(pc);
-                                        ui::RunDay(context);
-                                      });
+  run.exitCode =
+      platform::RunProgram(static_cast<int>(argv.size()), argv.data(),
+                           platform::ProgramInfo{"simulator", "", ""}, [](platform::Pc& pc) {
+                             ui::ProgramContext context(pc);
+                             ui::RunDay(context);
+                           });
   std::vector<fs::path> dumps;
   for (const auto& entry : fs::directory_iterator(screens)) {
     if (entry.path().extension() == ".txt") dumps.push_back(entry.path());

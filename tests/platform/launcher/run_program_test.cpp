@@ -16,7 +16,8 @@ int Launch(std::vector<std::string> args, const std::function<void(Pc&)>& progra
   args.insert(args.begin(), "kalvanor");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
-  return RunProgram(static_cast<int>(argv.size()), argv.data(), "kalvanor", program);
+  return RunProgram(static_cast<int>(argv.size()), argv.data(), ProgramInfo{"kalvanor", "", ""},
+                    program);
 }
 
 TEST(RunProgramTest, RunsTheProgramHeadlessWithItsKeysAndOptions) {
@@ -72,6 +73,42 @@ TEST(RunProgramTest, OptionAndKeyErrorsEndWithExitCodeTwo) {
   EXPECT_EQ(
       Launch({"--frontend=headless", "--keys=" + (dir.Path() / "none.txt").string()}, program), 2);
   EXPECT_FALSE(ran);
+}
+
+TEST(RunProgramTest, HelpAndVersionAnswerWithExitCodeZeroWithoutRunningTheProgram) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string begins;
+  };
+  const Case cases[] = {
+      {{"--help"}, "kalvanor " KV_PROJECT_VERSION "\n\nAufruf / usage: kalvanor"},
+      {{"--frontend=window", "--help"}, "kalvanor " KV_PROJECT_VERSION "\n\n"},
+      {{"--version"}, "kalvanor " KV_PROJECT_VERSION "\n"},
+  };
+  for (const Case& c : cases) {
+    bool ran = false;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Launch(c.args, [&](Pc&) { ran = true; }), 0) << c.args.back();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(0, c.begins.size()), c.begins);
+    EXPECT_FALSE(ran) << c.args.back();
+  }
+}
+
+TEST(RunProgramTest, AnUnknownOptionIsNamedOnStandardErrorWithExitCodeTwo) {
+  const std::string cases[] = {"--helps", "--help=me", "--versions", "--colour"};
+  for (const std::string& option : cases) {
+    bool ran = false;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Launch({option}, [&](Pc&) { ran = true; }), 2) << option;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message.find("kalvanor: option " + option + " "), 0U) << message;
+    EXPECT_NE(message.find("kalvanor --help"), std::string::npos) << message;
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(ran);
+  }
 }
 
 TEST(RunProgramTest, WithoutATerminalTheFrontEndMustBeNamed) {
