@@ -1,6 +1,7 @@
 // The day file image: every field in file order at its offset, little-endian, reals in the
 // 6-byte form, two-dimensional arrays hour-major. Element 0 of a plant-indexed array belongs
 // to no plant and is written as 0 and not read back.
+#include <string_view>
 #include <type_traits>
 
 #include "core/day_state.h"
@@ -38,62 +39,62 @@ constexpr void HourPlantSlots(Io& io, auto& array) {
 }
 
 // The layout, visited by the layout check, the writer and the reader alike. At() names the
-// offset that the next field must lie at.
+// offset that the next field must lie at, and the field.
 template <typename Day, typename Io>
 constexpr void VisitDayFields(Day& day, Io& io) {
-  PlantSlots(io.At(0), day.startUpCost);
-  PlantSlots(io.At(20), day.costPerKwh);
-  PlantSlots(io.At(40), day.startUpLeft);
-  PlantSlots(io.At(60), day.maxPower);
-  HourSlots(io.At(80), day.totalOutput);
-  HourSlots(io.At(236), day.demand);
-  HourSlots(io.At(392), day.storageLevel);
-  HourSlots(io.At(548), day.autoMinActive);
-  HourSlots(io.At(704), day.autoMaxActive);
-  HourSlots(io.At(860), day.autoMinSet);
-  HourSlots(io.At(1016), day.autoMaxSet);
-  HourSlots(io.At(1172), day.autoCodeActive);
-  HourSlots(io.At(1250), day.autoCodeSet);
-  PlantSlots(io.At(1328), day.plantCode);
-  PlantSlots(io.At(1738), day.plantText1);
-  PlantSlots(io.At(2148), day.plantText2);
-  PlantSlots(io.At(2558), day.plantText3);
-  HourPlantSlots(io.At(2968), day.output);
-  HourPlantSlots(io.At(4528), day.plan);
-  HourPlantSlots(io.At(6088), day.outOfService);
-  HourPlantSlots(io.At(6348), day.autoActive);
-  HourPlantSlots(io.At(6608), day.autoSet);
-  io.At(6868).Field(day.message);
-  io.At(6949).Field(day.introShown);
-  io.At(6950).Field(day.obligationMet);
-  io.At(6951).Field(day.lastKey);
-  io.At(6952).Skip(1);
-  io.At(6953).Field(day.entryText);
-  io.At(6958).Field(day.hour);
-  io.At(6959).Field(day.selectStep);
-  io.At(6960).Field(day.plantIndex);
-  io.At(6962).Field(day.plantIndex2);
-  PlantSlots(io.At(6964), day.startUpTime);
-  io.At(6974).Field(day.selectedPlant);
-  io.At(6975).Field(day.autoPlantUsed);
-  io.At(6976).Field(day.autoPlant);
-  io.At(6977).Field(day.entryValue);
-  io.At(6983).Field(day.obligationLeft);
-  io.At(6989).Field(day.totalCost);
-  io.At(6995).Field(day.totalDemand);
-  io.At(7001).Field(day.surplusPenalty);
-  io.At(7007).Field(day.shortfallPenalty);
-  io.At(7013).Field(day.balanceGap);
-  io.At(7019).Skip(66);
-  HourSlots(io.At(7085), day.breakdownHour);
-  io.At(kDayStateBytes);
+  PlantSlots(io.At(0, "startUpCost"), day.startUpCost);
+  PlantSlots(io.At(20, "costPerKwh"), day.costPerKwh);
+  PlantSlots(io.At(40, "startUpLeft"), day.startUpLeft);
+  PlantSlots(io.At(60, "maxPower"), day.maxPower);
+  HourSlots(io.At(80, "totalOutput"), day.totalOutput);
+  HourSlots(io.At(236, "demand"), day.demand);
+  HourSlots(io.At(392, "storageLevel"), day.storageLevel);
+  HourSlots(io.At(548, "autoMinActive"), day.autoMinActive);
+  HourSlots(io.At(704, "autoMaxActive"), day.autoMaxActive);
+  HourSlots(io.At(860, "autoMinSet"), day.autoMinSet);
+  HourSlots(io.At(1016, "autoMaxSet"), day.autoMaxSet);
+  HourSlots(io.At(1172, "autoCodeActive"), day.autoCodeActive);
+  HourSlots(io.At(1250, "autoCodeSet"), day.autoCodeSet);
+  PlantSlots(io.At(1328, "plantCode"), day.plantCode);
+  PlantSlots(io.At(1738, "plantText1"), day.plantText1);
+  PlantSlots(io.At(2148, "plantText2"), day.plantText2);
+  PlantSlots(io.At(2558, "plantText3"), day.plantText3);
+  HourPlantSlots(io.At(2968, "output"), day.output);
+  HourPlantSlots(io.At(4528, "plan"), day.plan);
+  HourPlantSlots(io.At(6088, "outOfService"), day.outOfService);
+  HourPlantSlots(io.At(6348, "autoActive"), day.autoActive);
+  HourPlantSlots(io.At(6608, "autoSet"), day.autoSet);
+  io.At(6868, "message").Field(day.message);
+  io.At(6949, "introShown").Field(day.introShown);
+  io.At(6950, "obligationMet").Field(day.obligationMet);
+  io.At(6951, "lastKey").Field(day.lastKey);
+  io.At(6952, "reserved").Skip(1);
+  io.At(6953, "entryText").Field(day.entryText);
+  io.At(6958, "hour").Field(day.hour);
+  io.At(6959, "selectStep").Field(day.selectStep);
+  io.At(6960, "plantIndex").Field(day.plantIndex);
+  io.At(6962, "plantIndex2").Field(day.plantIndex2);
+  PlantSlots(io.At(6964, "startUpTime"), day.startUpTime);
+  io.At(6974, "selectedPlant").Field(day.selectedPlant);
+  io.At(6975, "autoPlantUsed").Field(day.autoPlantUsed);
+  io.At(6976, "autoPlant").Field(day.autoPlant);
+  io.At(6977, "entryValue").Field(day.entryValue);
+  io.At(6983, "obligationLeft").Field(day.obligationLeft);
+  io.At(6989, "totalCost").Field(day.totalCost);
+  io.At(6995, "totalDemand").Field(day.totalDemand);
+  io.At(7001, "surplusPenalty").Field(day.surplusPenalty);
+  io.At(7007, "shortfallPenalty").Field(day.shortfallPenalty);
+  io.At(7013, "balanceGap").Field(day.balanceGap);
+  io.At(7019, "reserved").Skip(66);
+  HourSlots(io.At(7085, "breakdownHour"), day.breakdownHour);
+  io.At(kDayStateBytes, "end");
 }
 
 // Walks the layout without data, so that the offsets above are checked against the widths
 // of the fields at compile time.
 class LayoutCheck {
  public:
-  constexpr LayoutCheck& At(std::size_t offset) {
+  constexpr LayoutCheck& At(std::size_t offset, std::string_view) {
     ok_ = ok_ && offset == position_;
     return *this;
   }
@@ -121,7 +122,7 @@ class ImageWriter {
  public:
   explicit ImageWriter(DayImage& image) : image_(image) {}
 
-  ImageWriter& At(std::size_t) { return *this; }
+  ImageWriter& At(std::size_t, std::string_view) { return *this; }
   void Skip(std::size_t bytes) { position_ += bytes; }
   void Field(std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
@@ -155,7 +156,10 @@ class ImageReader {
  public:
   explicit ImageReader(std::span<const std::uint8_t, kDayStateBytes> image) : image_(image) {}
 
-  ImageReader& At(std::size_t) { return *this; }
+  ImageReader& At(std::size_t, std::string_view field) {
+    field_ = field;
+    return *this;
+  }
   void Skip(std::size_t bytes) { position_ += bytes; }
   void Field(std::int16_t& value) {
     const auto low = Take();
@@ -170,36 +174,51 @@ class ImageReader {
     value = DecodeReal(image_.subspan(position_).first<kRealBytes>());
     position_ += kRealBytes;
   }
-  // A length beyond the string's maximum refuses the image; bytes behind the length are
-  // dropped.
+  // A length beyond the string's maximum refuses the image (the first such string is noted);
+  // bytes behind the length are dropped.
   template <std::size_t N>
   void Field(PString<N>& text) {
     text.length = Take();
-    if (text.length > N) lengthsOk_ = false;
+    if (text.length > N && fault_.Accepted()) {
+      fault_ = {DayImageFault::kStringLength, field_, text.length};
+    }
     for (std::size_t i = 0; i < N; ++i) {
       const auto byte = static_cast<char>(Take());
       text.chars[i] = i < text.length ? byte : 0;
     }
   }
-  bool LengthsOk() const { return lengthsOk_; }
+  const DayImageCheck& Fault() const { return fault_; }
 
  private:
   std::uint8_t Take() { return image_[position_++]; }
 
   std::span<const std::uint8_t, kDayStateBytes> image_;
   std::size_t position_ = 0;
-  bool lengthsOk_ = true;
+  std::string_view field_;
+  DayImageCheck fault_;
 };
 
 bool InRange(int value, int low, int high) {
   return value >= low && value <= high;
 }
 
-// The fields that address arrays or choose a plant must lie in their ranges.
-bool IndicesInRange(const DayState& day) {
-  return InRange(day.hour, 0, kLastHour) && InRange(day.selectedPlant, 1, kPlants) &&
-         (day.autoPlant == 0 || day.autoPlant == kPS || InRange(day.autoPlant, kGA, kK3)) &&
-         InRange(day.autoPlantUsed, 0, kPlants) && InRange(day.selectStep, -1, 1);
+// The fields that address arrays or choose a plant must lie in their ranges; the first one
+// that does not is the fault.
+DayImageCheck CheckIndices(const DayState& day) {
+  if (!InRange(day.hour, 0, kLastHour)) return {DayImageFault::kHour, "hour", day.hour};
+  if (!InRange(day.selectedPlant, 1, kPlants)) {
+    return {DayImageFault::kSelectedPlant, "selectedPlant", day.selectedPlant};
+  }
+  if (day.autoPlant != 0 && day.autoPlant != kPS && !InRange(day.autoPlant, kGA, kK3)) {
+    return {DayImageFault::kAutoPlant, "autoPlant", day.autoPlant};
+  }
+  if (!InRange(day.autoPlantUsed, 0, kPlants)) {
+    return {DayImageFault::kAutoPlantUsed, "autoPlantUsed", day.autoPlantUsed};
+  }
+  if (!InRange(day.selectStep, -1, 1)) {
+    return {DayImageFault::kSelectStep, "selectStep", day.selectStep};
+  }
+  return {};
 }
 
 }  // namespace
@@ -211,14 +230,22 @@ DayImage EncodeDayState(const DayState& day) {
   return image;
 }
 
-bool DecodeDayState(std::span<const std::uint8_t> image, DayState& day) {
-  if (image.size() != kDayStateBytes) return false;
+DayImageCheck DecodeDayStateChecked(std::span<const std::uint8_t> image, DayState& day) {
+  if (image.size() != kDayStateBytes) {
+    return {DayImageFault::kImageSize, "image", static_cast<long>(image.size())};
+  }
   DayState read{};
   ImageReader reader(image.first<kDayStateBytes>());
   VisitDayFields(read, reader);
-  if (!reader.LengthsOk() || !IndicesInRange(read)) return false;
+  if (!reader.Fault().Accepted()) return reader.Fault();
+  const DayImageCheck indices = CheckIndices(read);
+  if (!indices.Accepted()) return indices;
   day = read;
-  return true;
+  return {};
+}
+
+bool DecodeDayState(std::span<const std::uint8_t> image, DayState& day) {
+  return DecodeDayStateChecked(image, day).Accepted();
 }
 
 }  // namespace core

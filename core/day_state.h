@@ -107,11 +107,37 @@ using DayImage = std::array<std::uint8_t, kDayStateBytes>;
 // 6-byte form (core/real_image.h).
 DayImage EncodeDayState(const DayState& day);
 
+// Why an image is refused as a day.
+enum class DayImageFault {
+  kNone,
+  kImageSize,      // not 7111 bytes
+  kStringLength,   // a string longer than its field
+  kHour,           // hour outside 0..24
+  kSelectedPlant,  // outside 1..9
+  kAutoPlant,      // not 0, 1 or 3..7
+  kAutoPlantUsed,  // outside 0..9
+  kSelectStep,     // outside -1..1
+};
+
+// The outcome of decoding an image: the first fault found, the field it lies in (as the record
+// names it; "image" for the size) and the value found there (the size, the string length or the
+// index).
+struct DayImageCheck {
+  DayImageFault fault = DayImageFault::kNone;
+  std::string_view field;
+  long value = 0;
+
+  bool Accepted() const { return fault == DayImageFault::kNone; }
+};
+
 // Replaces every field of day with the image's contents at once; element 0 of the
 // plant-indexed arrays, which belongs to no plant, is set to 0. An image of another length,
-// or whose hour (0..24), selectedPlant (1..9), autoPlant (0, 1, 3..7), autoPlantUsed (0..9),
-// selectStep (-1..1) or string lengths lie outside their ranges, is refused: the result is
-// false and day is left untouched.
+// or whose string lengths, hour (0..24), selectedPlant (1..9), autoPlant (0, 1, 3..7),
+// autoPlantUsed (0..9) or selectStep (-1..1) lie outside their ranges, is refused, checked in
+// this order: the result names the first fault and day is left untouched.
+DayImageCheck DecodeDayStateChecked(std::span<const std::uint8_t> image, DayState& day);
+
+// DecodeDayStateChecked, true when the image was accepted.
 bool DecodeDayState(std::span<const std::uint8_t> image, DayState& day);
 
 }  // namespace core

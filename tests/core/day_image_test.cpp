@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/day_state.h"
@@ -213,29 +214,32 @@ TEST(DayImage, DecodesHandWrittenImage) {
   EXPECT_EQ(again[6088 + 35], 1);
 }
 
-TEST(DayImage, RefusesRecordsOutOfRange) {
+TEST(DayImage, RefusesRecordsOutOfRangeAndNamesTheFault) {
+  using Fault = core::DayImageFault;
   const struct {
-    const char* what;
     std::size_t offset;
     std::uint8_t byte;
+    Fault fault;
+    std::string_view field;
+    long value;
   } cases[] = {
-      {"hour 25", 6958, 25},
-      {"hour -1", 6958, 0xFF},
-      {"selectStep 2", 6959, 2},
-      {"selectStep -2", 6959, 0xFE},
-      {"selectedPlant 0", 6974, 0},
-      {"selectedPlant 10", 6974, 10},
-      {"autoPlantUsed 10", 6975, 10},
-      {"autoPlantUsed -1", 6975, 0xFF},
-      {"autoPlant GT", 6976, 2},
-      {"autoPlant KE", 6976, 8},
-      {"autoPlant -1", 6976, 0xFF},
-      {"autoCodeActive[4] length 3", 1172 + 3 * 4, 3},
-      {"autoCodeSet[25] length 3", 1250 + 3 * 25, 3},
-      {"plantCode[9] length 41", 1328 + 41 * 9, 41},
-      {"plantText3[1] length 41", 2558 + 41, 41},
-      {"message length 81", 6868, 81},
-      {"entryText length 5", 6953, 5},
+      {6958, 25, Fault::kHour, "hour", 25},
+      {6958, 0xFF, Fault::kHour, "hour", -1},
+      {6959, 2, Fault::kSelectStep, "selectStep", 2},
+      {6959, 0xFE, Fault::kSelectStep, "selectStep", -2},
+      {6974, 0, Fault::kSelectedPlant, "selectedPlant", 0},
+      {6974, 10, Fault::kSelectedPlant, "selectedPlant", 10},
+      {6975, 10, Fault::kAutoPlantUsed, "autoPlantUsed", 10},
+      {6975, 0xFF, Fault::kAutoPlantUsed, "autoPlantUsed", -1},
+      {6976, 2, Fault::kAutoPlant, "autoPlant", 2},
+      {6976, 8, Fault::kAutoPlant, "autoPlant", 8},
+      {6976, 0xFF, Fault::kAutoPlant, "autoPlant", -1},
+      {1172 + 3 * 4, 3, Fault::kStringLength, "autoCodeActive", 3},
+      {1250 + 3 * 25, 3, Fault::kStringLength, "autoCodeSet", 3},
+      {1328 + 41 * 9, 41, Fault::kStringLength, "plantCode", 41},
+      {2558 + 41, 41, Fault::kStringLength, "plantText3", 41},
+      {6868, 81, Fault::kStringLength, "message", 81},
+      {6953, 5, Fault::kStringLength, "entryText", 5},
   };
   const DayImage valid = EncodeDayState(FreshDay());
   const DayState before = DayAtNoon();
@@ -243,8 +247,12 @@ TEST(DayImage, RefusesRecordsOutOfRange) {
     DayImage image = valid;
     image[c.offset] = c.byte;
     DayState day = before;
-    EXPECT_FALSE(DecodeDayState(image, day)) << c.what;
-    EXPECT_EQ(day, before) << c.what;
+    EXPECT_FALSE(DecodeDayState(image, day)) << c.field;
+    const core::DayImageCheck check = core::DecodeDayStateChecked(image, day);
+    EXPECT_EQ(check.fault, c.fault) << c.field;
+    EXPECT_EQ(check.field, c.field);
+    EXPECT_EQ(check.value, c.value) << c.field;
+    EXPECT_EQ(day, before) << c.field;
   }
   const std::vector<std::uint8_t> shortImage(valid.begin(), valid.end() - 1);
   std::vector<std::uint8_t> longImage(valid.begin(), valid.end());
@@ -252,7 +260,28 @@ TEST(DayImage, RefusesRecordsOutOfRange) {
   DayState day = before;
   EXPECT_FALSE(DecodeDayState(shortImage, day));
   EXPECT_FALSE(DecodeDayState(longImage, day));
+  const core::DayImageCheck check = core::DecodeDayStateChecked(shortImage, day);
+  EXPECT_EQ(check.fault, Fault::kImageSize);
+  EXPECT_EQ(check.value, 7110);
+  EXPECT_EQ(core::DecodeDayStateChecked(longImage, day).value, 7112);
   EXPECT_EQ(day, before);
+}
+
+// Several faults in one image: the first in the order of the checks is named.
+TEST(DayImage, NamesTheFirstFaultOfSeveral) {
+  DayImage image = EncodeDayState(FreshDay());
+  image[6958] = 30;           // hour
+  image[6976] = 8;            // autoPlant
+  image[1738 + 41 * 2] = 50;  // plantText1[2]
+  image[6868] = 90;           // message
+  DayState day{};
+  const core::DayImageCheck check = core::DecodeDayStateChecked(image, day);
+  EXPECT_EQ(check.fault, core::DayImageFault::kStringLength);
+  EXPECT_EQ(check.field, "plantText1");
+  EXPECT_EQ(check.value, 50);
+  image[1738 + 41 * 2] = 0;
+  image[6868] = 0;
+  EXPECT_EQ(core::DecodeDayStateChecked(image, day).fault, core::DayImageFault::kHour);
 }
 
 TEST(DayImage, AcceptsEveryValueInRange) {
