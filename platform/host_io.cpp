@@ -16,6 +16,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+bool IsTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
 ssize_t ReadAll(int fd, std::span<std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

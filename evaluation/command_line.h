@@ -1,0 +1,31 @@
+// The command line of the evaluation program.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "evaluation/csv_report.h"
+
+namespace evaluation {
+
+struct EvaluationOptions {
+  std::vector<std::filesystem::path> inputs;  // day files and folders
+  std::optional<std::filesystem::path> csvFile;
+  CsvFormat csvFormat = CsvFormat::kGerman;
+  std::optional<std::filesystem::path> pdfFile;
+  std::optional<std::filesystem::path> planFolder;
+  bool help = false;
+  bool version = false;
+};
+
+// The options, or none with `error` saying what is wrong (in German). "--" ends the options.
+std::optional<EvaluationOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                                  std::string& error);
+
+// The usage, in German and in English.
+extern const char* const kUsage;
+extern const char* const kVersion;
+
+}  // namespace evaluation

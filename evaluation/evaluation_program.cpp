@@ -1,0 +1,75 @@
+#include "evaluation/evaluation_program.h"
+
+#include <cstring>
+#include <span>
+
+#include "evaluation/class_evaluation.h"
+#include "evaluation/command_line.h"
+#include "evaluation/console_report.h"
+#include "evaluation/csv_report.h"
+#include "evaluation/day_files.h"
+#include "platform/host_files.h"
+
+namespace evaluation {
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// False, with a message, when the report could not be written.
+bool WriteReport(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                 std::ostream& err) {
+  const int error = platform::WriteHostFile(file, bytes, platform::HostWriteMode::kReplace);
+  if (error == 0) return true;
+  err << "evaluation: " << file.string() << " nicht geschrieben: " << std::strerror(error) << '\n';
+  return false;
+}
+
+Progress ProgressLine(std::ostream& err, bool show) {
+  if (!show) return {};
+  return [&err](std::size_t number, std::size_t count, const std::string& name) {
+    err << "\r\x1b[KTag " << number << " von " << count << ": " << name << std::flush;
+  };
+}
+
+}  // namespace
+
+int RunEvaluation(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool showProgress) {
+  std::string error;
+  const std::optional<EvaluationOptions> options = ParseCommandLine(args, error);
+  if (!options) {
+    err << "evaluation: " << error << "\n\n" << kUsage;
+    return kWrongCommandLine;
+  }
+  if (options->help) {
+    out << kUsage;
+    return kAllRead;
+  }
+  if (options->version) {
+    out << kVersion;
+    return kAllRead;
+  }
+
+  std::vector<std::string> notes;
+  std::vector<DayFile> files = ListDayFiles(options->inputs, notes);
+  for (const std::string& note : notes) err << "evaluation: " << note << '\n';
+  const ClassEvaluation evaluation =
+      EvaluateClass(std::move(files), ProgressLine(err, showProgress));
+  if (showProgress) err << "\r\x1b[K" << std::flush;
+
+  out << ConsoleReport(evaluation);
+  bool written = true;
+  if (options->csvFile) {
+    written &=
+        WriteReport(*options->csvFile, Bytes(CsvReport(evaluation, options->csvFormat)), err);
+  }
+  if (evaluation.ranking.empty()) {
+    err << "evaluation: keine Tagesdatei ausgewertet\n";
+    return kSomeRefused;
+  }
+  return evaluation.RefusedCount() == 0 && written ? kAllRead : kSomeRefused;
+}
+
+}  // namespace evaluation

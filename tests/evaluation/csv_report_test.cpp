@@ -1,0 +1,82 @@
+// The CSV file in both formats: German spreadsheets (";" and decimal comma) and English ones
+// ("," and decimal point).
+#include "evaluation/csv_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using evaluation::CsvFormat;
+
+// Two evaluated files and a refused one, as plain data.
+evaluation::ClassEvaluation ThreeFiles() {
+  evaluation::ClassEvaluation result;
+  result.files = {{"/k/ANNA.KV2", "ANNA.KV2", "", {}},
+                  {"/k/KURZ.KV2", "KURZ.KV2", "keine Tagesdatei: 3120 statt 7111 Bytes", {}},
+                  {"/k/HALB.KV2", "HALB.KV2", "", {}}};
+  evaluation::EvaluatedDay anna;
+  anna.file = 0;
+  anna.review.savedHour = 24;
+  anna.review.complete = true;
+  anna.review.figures = {1234567.25, 70, 600, 44505.5};
+  anna.review.largestShortfall = {11, 10};
+  anna.review.largestSurplus = {4, 1.5};
+  anna.review.breakdowns = {{"K1", 7}, {"KE", 20}};
+  evaluation::EvaluatedDay halb;
+  halb.file = 2;
+  halb.group = 1;
+  halb.review.savedHour = 7;
+  halb.review.figures = {90400, 0, 0, 10424};
+  result.ranking = {anna, halb};
+  result.groups = 2;
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_TRUE(line.ends_with('\r')) << line;
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(CsvReport, GermanFormatWithSemicolonsAndDecimalCommas) {
+  const std::string csv = evaluation::CsvReport(ThreeFiles(), CsvFormat::kGerman);
+  ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));  // Excel reads the umlauts as UTF-8
+  const std::vector<std::string> lines = Lines(csv.substr(3));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].starts_with("Rang;Datei;Tag;Stunde;Stand;Kosten;Überdeckung;"));
+  EXPECT_EQ(lines[1],
+            "1;ANNA.KV2;A;24;vollständig;1234567,3;70,0;600,0;1235237,3;44505,5;11;10,0;4;1,5;"
+            "K1 7 Uhr, KE 20 Uhr;nein;");
+  EXPECT_EQ(lines[2],
+            "2;HALB.KV2;B;7;unvollständig;90400,0;0,0;0,0;90400,0;10424,0;;0,0;;0,0;;nein;");
+  EXPECT_EQ(lines[3], ";/k/KURZ.KV2;;;;;;;;;;;;;;;keine Tagesdatei: 3120 statt 7111 Bytes");
+}
+
+TEST(CsvReport, EnglishFormatWithCommasPointsAndQuotedFields) {
+  const std::string csv = evaluation::CsvReport(ThreeFiles(), CsvFormat::kEnglish);
+  const std::vector<std::string> lines = Lines(csv);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].starts_with("Rang,Datei,Tag,Stunde,Stand,Kosten,"));
+  EXPECT_EQ(lines[1],
+            "1,ANNA.KV2,A,24,vollständig,1234567.3,70.0,600.0,1235237.3,44505.5,11,10.0,4,1.5,"
+            "\"K1 7 Uhr, KE 20 Uhr\",nein,");
+  EXPECT_EQ(lines[3], ",/k/KURZ.KV2,,,,,,,,,,,,,,,keine Tagesdatei: 3120 statt 7111 Bytes");
+}
+
+TEST(CsvReport, QuotesInAFieldAreDoubled) {
+  evaluation::ClassEvaluation result;
+  result.files = {{"/k/\"X\";Y.KV2", "x", "nicht lesbar: nicht gefunden", {}}};
+  const std::vector<std::string> lines =
+      Lines(evaluation::CsvReport(result, CsvFormat::kGerman).substr(3));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], ";\"/k/\"\"X\"\";Y.KV2\";;;;;;;;;;;;;;;nicht lesbar: nicht gefunden");
+}
+
+}  // namespace

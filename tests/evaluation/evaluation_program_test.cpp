@@ -1,0 +1,82 @@
+// The program's command line, exit codes and outputs, run in the test process.
+#include "evaluation/evaluation_program.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/evaluation/evaluation_test_days.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+struct ProgramRun {
+  explicit ProgramRun(const std::vector<std::string>& args)
+      : exitCode(evaluation::RunEvaluation(args, out, err, false)) {}
+  std::ostringstream out;
+  std::ostringstream err;
+  int exitCode;
+};
+
+TEST(EvaluationProgram, HelpAndVersionInBothLanguagesWithExitCode0) {
+  const ProgramRun help({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.str().find("Aufruf: evaluation"), std::string::npos);
+  EXPECT_NE(help.out.str().find("Usage: evaluation"), std::string::npos);
+  EXPECT_NE(help.out.str().find("--csv-format=de|en"), std::string::npos);
+  EXPECT_TRUE(help.err.str().empty());
+  const ProgramRun version({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.str(), "evaluation 3.4\n");
+}
+
+TEST(EvaluationProgram, AWrongCommandLineEndsWithExitCode2AndAMessage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "keine Tagesdatei und kein Ordner angegeben"},
+      {{"--frobnicate", "x"}, "unbekannte Option --frobnicate"},
+      {{"--csv-format=fr", "x"}, "--csv-format kennt de und en"},
+      {{"--csv=", "x"}, "--csv= braucht einen Wert"},
+      {{"--pdf", "x"}, "unbekannte Option --pdf"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.str().find(c.message), std::string::npos) << run.err.str();
+    EXPECT_NE(run.err.str().find("Usage:"), std::string::npos);
+    EXPECT_TRUE(run.out.str().empty());
+  }
+}
+
+TEST(EvaluationProgram, ExitCode0WhenEveryFileWasReadAnd1WhenOneWasRefused) {
+  kvtest::TempDir folder;
+  folder.WriteFile("ANNA.KV2", evaltest::ImageText(evaltest::EndedDay({0.4, 0.6})));
+  const ProgramRun good({folder.Path().string(), "--csv=" + (folder.Path() / "k.csv").string()});
+  EXPECT_EQ(good.exitCode, 0) << good.err.str();
+  EXPECT_NE(good.out.str().find("ANNA.KV2"), std::string::npos);
+  EXPECT_TRUE(folder.ReadFile("k.csv").starts_with("\xEF\xBB\xBFRang;Datei"));
+
+  folder.WriteFile("KURZ.KV2", "too short");
+  const ProgramRun refused({folder.Path().string()});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.out.str().find("KURZ.KV2: keine Tagesdatei: 9 statt 7111 Bytes"),
+            std::string::npos);
+  EXPECT_NE(refused.out.str().find("ANNA.KV2"), std::string::npos);
+}
+
+TEST(EvaluationProgram, NothingToEvaluateAndAReportNotWrittenAreFailures) {
+  kvtest::TempDir folder;
+  const ProgramRun empty({folder.Path().string()});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_NE(empty.err.str().find("keine Tagesdatei ausgewertet"), std::string::npos);
+
+  folder.WriteFile("ANNA.KV2", evaltest::ImageText(evaltest::EndedDay({0.4, 0.6})));
+  const ProgramRun unwritable(
+      {folder.Path().string(), "--csv=" + (folder.Path() / "nowhere" / "k.csv").string()});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.err.str().find("k.csv nicht geschrieben"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Whole runs of the built programs: a class's day files made by headless simulator runs with a
+// fixed seed and key scripts, then evaluated with the table, the CSV and the PDF.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "tests/evaluation/program_run.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+std::string Hours(int count) {
+  std::string keys;
+  for (int h = 0; h < count; ++h) keys += "w ";
+  return keys;
+}
+
+// Plays a day in the simulator with the seed and saves it on drive C:, the folder.
+void PlayDay(const std::filesystem::path& folder, int seed, const std::string& keys) {
+  const evaltest::ProgramRun run = evaltest::RunBuiltProgram(
+      "simulator",
+      {"--frontend=headless", "--seed=" + std::to_string(seed), "--drive-c=" + folder.string()},
+      folder, keys);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The line of the table or the CSV that names the file.
+std::string LineOf(const std::string& text, const std::string& name) {
+  for (const std::string& line : Lines(text)) {
+    if (line.find(name) != std::string::npos) return line;
+  }
+  return "";
+}
+
+class EvaluationRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new kvtest::TempDir();
+    const std::filesystem::path days = folder_->Path();
+    // ANNA and BEN play the day of seed 5, ANNA with the gas turbines at 300 MW from hour 0;
+    // HALB saves the same day at hour 7 and quits; OTTO plays the day of seed 9.
+    PlayDay(days, 5, "f m <Right> v 300 <Enter> " + Hours(25) + "<Enter> ANNA <Enter>");
+    PlayDay(days, 5, "f m " + Hours(25) + "<Enter> BEN <Enter>");
+    PlayDay(days, 5, "f m " + Hours(7) + "s <Enter> HALB <Enter>");
+    PlayDay(days, 9, "f m " + Hours(25) + "<Enter> OTTO <Enter>");
+    const std::string ben = folder_->ReadFile("BEN.KV2");
+    folder_->WriteFile("KURZ.KV2", ben.substr(0, 3120));
+    std::string badHour = ben;
+    badHour[6958] = 37;
+    folder_->WriteFile("STUNDE.kv2", badHour);
+    folder_->WriteFile("NOTIZ.TXT", "not a day file");
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+
+  static kvtest::TempDir* folder_;
+};
+
+kvtest::TempDir* EvaluationRun::folder_ = nullptr;
+
+TEST_F(EvaluationRun, TheTableRanksTheReadDaysAndListsTheRefusedOnes) {
+  kvtest::TempDir out;
+  const evaltest::ProgramRun run =
+      evaltest::RunBuiltProgram("evaluation", {folder_->Path().string()}, out.Path());
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 6u) << run.out;
+  EXPECT_TRUE(lines[0].starts_with("Rang  Datei")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("----")) << lines[1];
+  // The complete days first, the day saved at hour 7 after them.
+  EXPECT_EQ(lines[5].find("HALB.KV2"), 6u) << lines[5];
+  EXPECT_NE(lines[5].find("unvollständig"), std::string::npos);
+  EXPECT_NE(LineOf(run.out, "ANNA.KV2").find(" A "), std::string::npos);
+  EXPECT_NE(LineOf(run.out, "BEN.KV2").find(" A "), std::string::npos);
+  EXPECT_NE(LineOf(run.out, "HALB.KV2").find(" A "), std::string::npos);
+  EXPECT_NE(LineOf(run.out, "OTTO.KV2").find(" B "), std::string::npos);
+  EXPECT_NE(LineOf(run.out, "KURZ.KV2").find("keine Tagesdatei: 3120 statt 7111 Bytes"),
+            std::string::npos);
+  EXPECT_NE(LineOf(run.out, "STUNDE.kv2").find("Stunde 37 ungültig"), std::string::npos);
+  EXPECT_EQ(run.out.find("NOTIZ"), std::string::npos);
+  EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST_F(EvaluationRun, TheCsvHasOneRowPerFileInBothFormats) {
+  kvtest::TempDir out;
+  const std::string german = (out.Path() / "de.csv").string();
+  const std::string english = (out.Path() / "en.csv").string();
+  EXPECT_EQ(evaltest::RunBuiltProgram("evaluation", {folder_->Path().string(), "--csv=" + german},
+                                      out.Path())
+                .exitCode,
+            1);
+  EXPECT_EQ(evaltest::RunBuiltProgram(
+                "evaluation", {"--csv=" + english, "--csv-format=en", folder_->Path().string()},
+                out.Path())
+                .exitCode,
+            1);
+  const std::vector<std::string> de = Lines(out.ReadFile("de.csv"));
+  const std::vector<std::string> en = Lines(out.ReadFile("en.csv"));
+  ASSERT_EQ(de.size(), 7u);  // the headings, four days, two refused files
+  ASSERT_EQ(en.size(), 7u);
+  const std::regex germanRow("^1;[A-Z]+\\.KV2;A;24;vollständig;\\d+,\\d;\\d+,\\d;.*\r$");
+  const std::regex englishRow("^1,[A-Z]+\\.KV2,A,24,vollständig,\\d+\\.\\d,\\d+\\.\\d,.*\r$");
+  EXPECT_TRUE(std::regex_match(de[1], germanRow)) << de[1];
+  EXPECT_TRUE(std::regex_match(en[1], englishRow)) << en[1];
+  EXPECT_NE(LineOf(out.ReadFile("de.csv"), "HALB.KV2").find(";7;unvollständig;"),
+            std::string::npos);
+  EXPECT_NE(LineOf(out.ReadFile("en.csv"), "KURZ.KV2").find(",keine Tagesdatei: 3120 statt 7111"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Day files for the evaluation's tests: days run by the core's rules, as images.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/day_rules.h"
+#include "tests/core/core_test_support.h"
+
+namespace evaltest {
+
+// A whole day, its results computed as at the end of the day. The draws give the demand
+// curve (the first 100) and the run-of-river output; breakdowns only for draws below 0.003.
+inline core::DayState EndedDay(std::vector<double> draws, double gtPlan = 0) {
+  core_test::CyclingRandom random(std::move(draws));
+  core_test::SilentSound sound;
+  core::DayState day = core_test::StartedDay(random);
+  day.plan[0][core::kGT] = gtPlan;
+  for (;; ++day.hour) {
+    core::RunHourPass(day, random, sound);
+    if (day.hour == core::kLastHour) break;
+  }
+  core::ComputeDayResults(day);
+  return day;
+}
+
+inline std::string ImageText(const core::DayState& day) {
+  const core::DayImage image = core::EncodeDayState(day);
+  return {image.begin(), image.end()};
+}
+
+}  // namespace evaltest
