@@ -10,18 +10,15 @@
 #include <system_error>
 
 #include "platform/dos_names.h"
+#include "platform/host_disk_space.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// DOS reports sizes of at most 2 GB; larger host disks show as that much.
-constexpr std::int64_t kLargestDiskBytes = std::numeric_limits<std::int32_t>::max();
-
-std::int64_t AsDosSize(std::uintmax_t bytes) {
-  return static_cast<std::int64_t>(std::min<std::uintmax_t>(bytes, kLargestDiskBytes));
-}
+// A fixed free space is a DOS number of at most 2 GB.
+constexpr std::int64_t kLargestDosBytes = std::numeric_limits<std::int32_t>::max();
 
 // A directory entry whose host name is a valid 8.3 name.
 struct HostEntry {
@@ -120,18 +117,16 @@ int EmulatedDos::CurrentDirectory(fs::path& directory) const {
 std::int64_t EmulatedDos::DiskSize() {
   fs::path directory;
   if (CurrentDirectory(directory) != dos_error::kNone) return -1;
-  std::error_code error;
-  const fs::space_info info = fs::space(directory, error);
-  return error ? -1 : AsDosSize(info.capacity);
+  const std::optional<HostDiskSpace> space = ReadHostDiskSpace(directory);
+  return space ? space->capacity : -1;
 }
 
 std::int64_t EmulatedDos::DiskFree() {
   fs::path directory;
   if (CurrentDirectory(directory) != dos_error::kNone) return -1;
-  if (const auto& fixed = space_[current_]->free) return std::min(*fixed, kLargestDiskBytes);
-  std::error_code error;
-  const fs::space_info info = fs::space(directory, error);
-  return error ? -1 : AsDosSize(info.available);
+  if (const auto& fixed = space_[current_]->free) return std::min(*fixed, kLargestDosBytes);
+  const std::optional<HostDiskSpace> space = ReadHostDiskSpace(directory);
+  return space ? space->available : -1;
 }
 
 int EmulatedDos::FindFirst(std::string_view mask, std::uint8_t, SearchRec& rec) {

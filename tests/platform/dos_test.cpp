@@ -276,6 +276,26 @@ TEST_F(DosTest, FixedFreeSpaceFollowsWritesAndErases) {
   EXPECT_EQ(dos().EraseFile("sim.kv2"), dos_error::kFileNotFound);
 }
 
+// The save dialogue has room for nine digits: the host's free space is capped there, while a
+// free space that the command line fixes is shown as given, up to the 2 GB of a DOS number.
+TEST_F(DosTest, TheHostsFreeSpaceIsCappedAndAFixedOneStandsAsGiven) {
+  const std::int64_t host = dos().DiskFree();
+  EXPECT_GE(host, 0);
+  EXPECT_LE(host, 999'999'999);
+  EXPECT_LE(dos().DiskSize(), 999'999'999);
+  const std::pair<std::int64_t, std::int64_t> fixed[] = {
+      {10000, 10000},
+      {999'999'999, 999'999'999},
+      {1'500'000'000, 1'500'000'000},
+      {5'000'000'000, 2'147'483'647},
+      {-1, -1},
+  };
+  for (const auto& [given, reported] : fixed) {
+    Pc(PcConfig{.freeSpace = {{{}, {}, given, {}}}});
+    EXPECT_EQ(dos().DiskFree(), reported) << given;
+  }
+}
+
 TEST_F(DosTest, UnreadableFreeSpaceRefusesWrites) {
   Pc(PcConfig{.freeSpace = {{{}, {}, -1, {}}}});
   EXPECT_EQ(dos().DiskFree(), -1);

@@ -258,6 +258,21 @@ INSTANTIATE_TEST_SUITE_P(Bytes, SaveDaySpace,
                                          SpaceCase{9999, "9999", false},
                                          SpaceCase{-1, "-1", false}));
 
+// Without a fixed free space the drive reports its host's, which fits inside the frame.
+TEST(SaveDay, TheHostsFreeSpaceStandsInsideTheFrame) {
+  StorageRig rig("<Enter> <Esc>", RigOptions().Free(std::nullopt));
+  storage::SaveDay(rig.ctx());
+  const Screen& dialogue = rig.frontEnd().Waits().at(1);
+  const std::string row = dialogue.Text(1, 14, 40);
+  EXPECT_EQ(row.substr(0, std::string("║ Freier Platz zum Speichern: ").size()),
+            "║ Freier Platz zum Speichern: ")
+      << row;
+  EXPECT_TRUE(row.ends_with("║")) << row;  // nine digits reach column 39
+  const std::int64_t shown = std::stoll(dialogue.Text(31, 14, 9));
+  EXPECT_GE(shown, 0);
+  EXPECT_LE(shown, 999'999'999);
+}
+
 // Keys typed together with the Enter of the drive question, or while the drive is tested, are
 // dropped: they reach neither the name nor the wait at the message about the free space.
 TEST(SaveDay, KeysTypedAheadOfTheNameAndOfTheSpaceMessageAreDropped) {
