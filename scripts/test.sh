@@ -5,13 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="${KV_JOBS:-$(nproc)}"
+export KV_JOBS="$jobs"
+echo "Baue / building the tests with sanitizers (build/test) ..."
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
 cmake --build build/test -j"$jobs"
 # The release build that scripts/run.sh starts must compile as well (its optimiser warns about
 # other things than the debug build's).
+echo "Baue / building the release programs (build/release) ..."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
 cmake --build build/release -j"$jobs"
 # The fuzz run first, so that the test summary is the last thing the command prints.
+echo "Fuzz-Lauf / fuzz run of the day file reader (${KV_FUZZ_SECONDS:-30} s, build/fuzz-run.log) ..."
 bash tests/fuzz/run.sh >build/fuzz-run.log 2>&1 || { cat build/fuzz-run.log; exit 1; }
 tail -n 3 build/fuzz-run.log
+echo "Tests / running the tests ..."
 ctest --test-dir build/test --output-on-failure -j"$jobs"

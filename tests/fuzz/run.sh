@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/fuzz"
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${KV_JOBS:-$(nproc)}"
 mkdir -p "$build/corpus" "$build/artifacts"
 "$build/kv_day_fuzz_seeds" "$build/corpus"
 "$build/kv_day_fuzzer" -max_total_time="${KV_FUZZ_SECONDS:-30}" -max_len=7111 -timeout=10 \
