@@ -51,6 +51,10 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, int width, int 
 
 }  // namespace
 
+bool PngSupported() {
+  return true;
+}
+
 bool WritePngRgb(const std::filesystem::path& file, int width, int height,
                  std::span<const std::uint32_t> rgb) {
   if (width <= 0 || height <= 0 ||

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// False in a build without libpng, where every write below fails.
+bool PngSupported();
+
 // The page as its palette shows it. False when the file cannot be written.
 bool WriteGraphicsPng(const std::filesystem::path& file, const GraphicsView& view);
 

@@ -152,6 +152,10 @@ void HeadlessFrontEnd::WriteScreenFiles(const ScreenSnapshot& snapshot, const Ma
   if (snapshot.kind == DisplayKind::kText) {
     written = WriteLines(base.string() + ".txt", snapshot.lines) &&
               WriteLines(base.string() + ".attr", snapshot.attributes);
+  } else if (!PngSupported()) {
+    if (!pngNoted_) std::cerr << "headless: this build has no libpng; charts are not written\n";
+    pngNoted_ = true;
+    return;
   } else {
     written = WriteGraphicsPng(base.string() + ".png", machine.GraphicsScreen());
   }

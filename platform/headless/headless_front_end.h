@@ -73,6 +73,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   int bells_ = 0;
   bool ctrlCTyped_ = false;
   bool screenWriteFailed_ = false;
+  bool pngNoted_ = false;
 };
 
 }  // namespace platform

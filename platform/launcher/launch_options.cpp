@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/launcher/front_end_names.h"
 #include "platform/printout/printer_sinks.h"
 
 namespace platform {
@@ -114,12 +115,16 @@ class OptionParser {
   bool TakeFrontEnd(std::string_view option, std::string_view value) {
     if (value == "headless") {
       options_.frontEnd = FrontEndChoice::kHeadless;
+#ifdef KV_WITH_TERMINAL
     } else if (value == "terminal") {
       options_.frontEnd = FrontEndChoice::kTerminal;
+#endif
+#ifdef KV_WITH_WINDOW
     } else if (value == "window") {
       options_.frontEnd = FrontEndChoice::kWindow;
+#endif
     } else {
-      return Fail(option, "names no front end (headless, terminal, window)");
+      return Fail(option, "names no front end of this build (" KV_FRONT_END_NAMES ")");
     }
     return true;
   }

@@ -13,8 +13,12 @@
 #include "platform/printout/printer_sinks.h"
 #include "platform/screen_text.h"
 #include "platform/speaker.h"
+#ifdef KV_WITH_TERMINAL
 #include "platform/terminal/terminal_front_end.h"
+#endif
+#ifdef KV_WITH_WINDOW
 #include "platform/window/window_front_end.h"
+#endif
 
 namespace platform {
 namespace {
@@ -44,14 +48,20 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
       return MakeHeadless(options, error);
+#ifdef KV_WITH_TERMINAL
     case FrontEndChoice::kTerminal:
       return MakeTerminalFrontEnd(error);
+#endif
+#ifdef KV_WITH_WINDOW
     case FrontEndChoice::kWindow:
       return MakeWindowFrontEnd(error);
-    case FrontEndChoice::kAutomatic:
+#endif
+    default:
       break;
   }
+#ifdef KV_WITH_TERMINAL
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return MakeTerminalFrontEnd(error);
+#endif
   error =
       "standard input and output are not a terminal; use --frontend=headless and give the keys "
       "with --keys=FILE or on standard input (for example: echo 'v 1 <Enter>' | PROGRAM "

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/launcher/front_end_names.h"
+
 namespace platform {
 namespace {
 
@@ -10,8 +12,7 @@ namespace {
 constexpr std::string_view kVersion = KV_VERSION;
 
 constexpr OptionHelp kOptions[] = {
-    {"--frontend=NAME", "terminal, window oder headless (siehe oben)",
-     "terminal, window or headless (see above)"},
+    {"--frontend=NAME", KV_FRONT_END_NAMES " (siehe oben)", KV_FRONT_END_NAMES " (see above)"},
     {"--seed=N", "feste Zufallszahlen: ein Lauf lässt sich genau wiederholen",
      "fixed random numbers: a run can be repeated exactly"},
     {"--adapter=NAME",
@@ -73,10 +74,14 @@ std::string Wrapped(std::string line, std::string_view text) {
 
 constexpr std::string_view kFrontEnds =
     "Oberflächen / front ends (--frontend=NAME):\n"
+#ifdef KV_WITH_TERMINAL
     "  terminal   im Terminal, in dem es startet (Standard an einem Terminal)\n"
     "             in the terminal it was started in (the default on a terminal)\n"
+#endif
+#ifdef KV_WITH_WINDOW
     "  window     ein eigenes Fenster (SDL2) mit Ton\n"
     "             a window of its own (SDL2) with sound\n"
+#endif
     "  headless   kein Bildschirm: Tasten aus einem Skript, Bildschirme in Dateien\n"
     "             no screen: keys from a script, screens written to files\n";
 

@@ -35,6 +35,9 @@ struct PrintoutPage {
 // needles, and its line spacing steps are 1/180 instead of 1/216 inch.
 PrintoutPage LayOutPrintout(const std::vector<PrinterCommand>& commands);
 
+// False in a build without cairo, where both writers below fail.
+bool PrintoutPicturesSupported();
+
 // The page at 240 dots per inch. False when the file cannot be written.
 bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& file);
 // The page as a one-page A4 PDF. False when the file cannot be written.

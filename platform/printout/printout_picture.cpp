@@ -76,6 +76,10 @@ bool Draw(cairo_surface_t* surface, const PrintoutPage& page, double scale) {
 
 }  // namespace
 
+bool PrintoutPicturesSupported() {
+  return true;
+}
+
 bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& file) {
   const double scale = static_cast<double>(kPictureDpi) / kUnitsPerInch;
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,

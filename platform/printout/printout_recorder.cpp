@@ -1,6 +1,7 @@
 #include "platform/printout/printout_recorder.h"
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 
 #include "platform/printout/printout_page.h"
@@ -40,36 +41,27 @@ int HighestNumber(const std::filesystem::path& base) {
 
 }  // namespace
 
-PrintoutRecorder::PrintoutRecorder(std::filesystem::path base) : base_(std::move(base)) {}
+PrintoutRecorder::PrintoutRecorder(std::filesystem::path base)
+    : base_(std::move(base)), cutter_([this](const PrintoutPage& page) { WritePictures(page); }) {}
 
 PrintoutRecorder::~PrintoutRecorder() {
   Finish();
 }
 
 void PrintoutRecorder::Take(std::span<const std::uint8_t> bytes) {
-  for (std::uint8_t byte : bytes) {
-    parser_.Take(byte, commands_);
-    if (EndsPrintout()) ClosePrintout();
-  }
+  cutter_.Take(bytes);
 }
 
 void PrintoutRecorder::Finish() {
-  parser_.Finish(commands_);
-  if (!commands_.empty()) ClosePrintout();
+  cutter_.Finish();
 }
 
-bool PrintoutRecorder::EndsPrintout() const {
-  const std::size_t n = commands_.size();
-  return n >= 2 && commands_[n - 1].kind == PrinterCommand::Kind::kBell &&
-         commands_[n - 2].kind == PrinterCommand::Kind::kInitialise;
-}
-
-void PrintoutRecorder::ClosePrintout() {
-  // The notes count bytes from the start of the printout.
-  const std::size_t start = commands_.front().offset;
-  for (PrinterCommand& command : commands_) command.offset -= start;
-  const PrintoutPage page = LayOutPrintout(commands_);
-  commands_.clear();
+void PrintoutRecorder::WritePictures(const PrintoutPage& page) {
+  if (!PrintoutPicturesSupported()) {
+    if (!number_) std::cerr << "LPT1: this build has no cairo; the printouts get no pictures\n";
+    number_ = 0;
+    return;
+  }
   if (!number_) number_ = HighestNumber(base_);
   ++*number_;
   std::filesystem::path png = NumberedPath(base_, *number_, "png");

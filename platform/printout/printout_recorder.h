@@ -9,12 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/printout/printer_stream.h"
+#include "platform/printout/printout_cutter.h"
 
 namespace platform::printout {
 
-// A printout ends with the closing of a hard copy, the initialisation followed by the bell
-// (ESC @ 7), or with the end of the run.
 class PrintoutRecorder {
  public:
   // base: the path of the pictures without number and extension, such as dir/LPT1.
@@ -33,16 +31,14 @@ class PrintoutRecorder {
   int FailedPictures() const { return failed_; }
 
  private:
-  void ClosePrintout();
-  bool EndsPrintout() const;
+  void WritePictures(const PrintoutPage& page);
   void Keep(bool written, const std::filesystem::path& file);
 
   std::filesystem::path base_;
-  PrinterStreamParser parser_;
-  std::vector<PrinterCommand> commands_;
   std::optional<int> number_;  // of the last printout; found at the first
   int failed_ = 0;
   std::vector<std::filesystem::path> pictures_;
+  PrintoutCutter cutter_;
 };
 
 }  // namespace platform::printout

@@ -2,11 +2,31 @@
 # console-setup-linux (licence in /usr/share/doc/console-setup-linux/copyright and
 # copyright.fonts.gz), by one generator for every glyph height.
 include_guard(GLOBAL)
-find_package(ZLIB REQUIRED)
 
-add_executable(kv_font_generator ${CMAKE_CURRENT_LIST_DIR}/font_generator.cpp)
-target_include_directories(kv_font_generator PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(kv_font_generator PRIVATE ZLIB::ZLIB)
+# A cross build (the web page) cannot run what it compiles: the generator is then built for the
+# host by a project of its own in the build folder, at configure time.
+if(CMAKE_CROSSCOMPILING)
+  set(kv_host_tools ${CMAKE_BINARY_DIR}/host-tools)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX --unset=CXXFLAGS --unset=LDFLAGS
+            ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${kv_host_tools}
+            -DCMAKE_BUILD_TYPE=Release
+    RESULT_VARIABLE configured)
+  if(configured EQUAL 0)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${kv_host_tools} RESULT_VARIABLE built)
+  endif()
+  if(NOT configured EQUAL 0 OR NOT built EQUAL 0)
+    message(FATAL_ERROR "The font generator could not be built with the host's compiler")
+  endif()
+  add_executable(kv_font_generator IMPORTED)
+  set_target_properties(kv_font_generator PROPERTIES IMPORTED_LOCATION
+                                                     ${kv_host_tools}/kv_font_generator)
+else()
+  find_package(ZLIB REQUIRED)
+  add_executable(kv_font_generator ${CMAKE_CURRENT_LIST_DIR}/font_generator.cpp)
+  target_include_directories(kv_font_generator PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(kv_font_generator PRIVATE ZLIB::ZLIB)
+endif()
 
 # kv_font_table(TARGET library HEIGHT lines HEADER path NAMESPACE name COMMENT text FONTS font...)
 # Makes the table kFont8x<lines> that the header declares, as font8x<lines>_table.cpp in the

@@ -8,7 +8,7 @@ set(KV_FONT8X16_SOURCES
     /usr/share/consolefonts/FullGreek-VGA16.psf.gz
     CACHE STRING "16-line PSF1 console fonts of the window's text, in the order they are searched")
 kv_font_table(
-  TARGET kv_window
+  TARGET kv_screen_picture
   HEIGHT 16
   HEADER platform/window/font8x16.h
   NAMESPACE platform::window
