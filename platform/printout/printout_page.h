@@ -31,6 +31,26 @@ struct PrintoutPage {
   std::vector<std::string> notes;  // what the reader could not read or show, in UTF-8
 };
 
+// Puts the commands on the page one by one, as the print head moves. The head stops at the edges
+// of the paper, so that a position stays on it whatever the stream holds.
+class PrintoutLayout {
+ public:
+  explicit PrintoutLayout(int needles);
+  void Apply(const PrinterCommand& command);
+  PrintoutPage Finish();
+
+ private:
+  void PlaceBitImage(const PrinterCommand& command);
+  void AddRun(int x, int y, int width, int height);
+
+  PrintoutPage page_;
+  int x_ = 0;
+  int y_ = 0;
+  int lineSpacing_ = kUnitsPerInch / 6;
+  long long textCharacters_ = 0;
+  bool clipped_ = false;
+};
+
 // The needle count follows from the commands: a printer that takes 24-dot graphics has 24
 // needles, and its line spacing steps are 1/180 instead of 1/216 inch.
 PrintoutPage LayOutPrintout(const std::vector<PrinterCommand>& commands);

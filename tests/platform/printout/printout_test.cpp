@@ -146,6 +146,53 @@ TEST(PrintoutLayoutTest, NotesWhatItCouldNotReadOrShow) {
                                                   "Der Ausdruck reicht über die Seite hinaus"}));
 }
 
+PrinterCommand BitImage(BitImageMode mode, std::size_t columns, std::uint8_t fill) {
+  PrinterCommand command;
+  command.kind = Kind::kBitImage;
+  command.mode = mode;
+  command.columns.assign(columns * static_cast<std::size_t>(mode.dots / 8), fill);
+  return command;
+}
+
+// The head stops at the paper's edge: a stream far longer or wider than any page still gives a
+// page, with the dots that fit and the note that the rest was cut off.
+TEST(PrintoutLayoutTest, StopsAtTheEdgesOfThePaper) {
+  PrinterCommand lineFeed;
+  lineFeed.kind = Kind::kLineFeed;
+  PrinterCommand carriageReturn;
+  carriageReturn.kind = Kind::kCarriageReturn;
+  PrinterCommand widestSpacing;  // ESC A 255 on 24 needles: 255/60 inch a line
+  widestSpacing.kind = Kind::kLineSpacing;
+  widestSpacing.unit = platform::printout::LineSpacingUnit::kSpacingLine;
+  widestSpacing.amount = 255;
+  const PrinterCommand dot24 = BitImage({60, 24}, 1, 0x80);
+
+  platform::printout::PrintoutLayout tall(24);
+  tall.Apply(widestSpacing);
+  for (int i = 0; i < 300000; ++i) tall.Apply(lineFeed);
+  tall.Apply(dot24);
+  const auto tallPage = tall.Finish();
+  EXPECT_TRUE(tallPage.dots.empty());
+  EXPECT_EQ(tallPage.notes,
+            (std::vector<std::string>{"Der Ausdruck reicht über die Seite hinaus"}));
+
+  // A thousand lines of the most columns a command can have (65535 at 60 dpi, 30 m each), then
+  // the head goes back: the next line starts at the left margin again.
+  const PrinterCommand widest = BitImage({60, 8}, 65535, 0x00);
+  platform::printout::PrintoutLayout wide(9);
+  for (int i = 0; i < 1000; ++i) wide.Apply(widest);
+  wide.Apply(BitImage({60, 8}, 1, 0x80));
+  wide.Apply(carriageReturn);
+  wide.Apply(lineFeed);
+  wide.Apply(BitImage({60, 8}, 1, 0x80));
+  const auto widePage = wide.Finish();
+  const int m = kPageMargin;
+  // 1/6 inch down, one column of 1/60 inch, a dot of 1/72 inch.
+  EXPECT_EQ(widePage.dots, (std::vector<DotRun>{{m, m + 360, 36, 30}}));
+  EXPECT_EQ(widePage.notes,
+            (std::vector<std::string>{"Der Ausdruck reicht über die Seite hinaus"}));
+}
+
 // Pixel (x, y) of a PNG file is black.
 bool BlackAt(cairo_surface_t* png, int x, int y) {
   const unsigned char* data = cairo_image_surface_get_data(png);
