@@ -15,8 +15,8 @@ echo "Baue / building the release programs (build/release) ..."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
 cmake --build build/release -j"$jobs"
 # The fuzz run first, so that the test summary is the last thing the command prints.
-echo "Fuzz-Lauf / fuzz run of the day file reader (${KV_FUZZ_SECONDS:-30} s, build/fuzz-run.log) ..."
+echo "Fuzz-Lauf / fuzz run of the readers (${KV_FUZZ_SECONDS:-30} s, build/fuzz-run.log) ..."
 bash tests/fuzz/run.sh >build/fuzz-run.log 2>&1 || { cat build/fuzz-run.log; exit 1; }
-tail -n 3 build/fuzz-run.log
+tail -n 6 build/fuzz-run.log
 echo "Tests / running the tests ..."
 ctest --test-dir build/test --output-on-failure -j"$jobs"
