@@ -11,6 +11,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/host_disk_space.h"
+#include "platform/replacement_file.h"
 
 namespace platform {
 namespace {
@@ -197,15 +198,18 @@ int EmulatedDos::OpenHostFile(const fs::path& directory, std::string_view name,
       break;
     case OpenMode::kCreate:
       target.fd =
-          ::open(target.target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+          ::open(target.target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (target.fd >= 0) space_[current_]->GiveBack(oldBytes);
       break;
     case OpenMode::kReplace: {
-      // A hidden name, so that searches never list an unfinished file.
-      std::string temporary = (directory / ".kv-save-XXXXXX").string();
-      target.fd = ::mkstemp(temporary.data());
-      if (target.fd >= 0) ::fchmod(target.fd, 0644);
-      target.temporary = temporary;
+      // What saves that were killed left behind would fill a diskette in the end.
+      RemoveStaleReplacementFiles(directory);
+      std::optional<struct stat> replaced;
+      struct stat old {};
+      if (entry && ::lstat(target.target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        replaced = old;
+      }
+      target.fd = CreateReplacementFile(*config_.host, directory, replaced, target.temporary);
       target.replacedBytes = oldBytes;
       break;
     }
@@ -216,7 +220,7 @@ int EmulatedDos::OpenHostFile(const fs::path& directory, std::string_view name,
     ::close(target.fd);
     return dos_error::kAccessDenied;
   }
-  file = MakeHostRecordFile(std::move(target), recordSize, space_[current_]);
+  file = MakeHostRecordFile(std::move(target), recordSize, space_[current_], *config_.host);
   return dos_error::kNone;
 }
 

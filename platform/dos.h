@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_io.h"
 #include "platform/pc.h"
 #include "platform/printer_sink.h"
 #include "platform/record_file.h"
@@ -32,6 +33,8 @@ struct DosConfig {
   std::array<std::optional<std::int64_t>, kDriveCount> freeSpace;
   std::string programName;
   std::vector<std::string> args;
+  // The calls by which files are written; a test's own make them fail.
+  HostCalls* host = &SystemHostCalls();
 };
 
 class EmulatedDos final : public Dos {

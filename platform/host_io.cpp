@@ -1,14 +1,38 @@
 #include "platform/host_io.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace platform {
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+int HostCalls::Create(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags, mode);
+}
+
+ssize_t HostCalls::Write(int fd, const void* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+int HostCalls::Fsync(int fd) {
+  return ::fsync(fd);
+}
+
+int HostCalls::Rename(const char* from, const char* to) {
+  return ::rename(from, to);
+}
+
+HostCalls& SystemHostCalls() {
+  // Stateless: every instance makes the same calls.
+  static HostCalls calls;
+  return calls;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, HostCalls& host) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = host.Write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes = bytes.subspan(static_cast<std::size_t>(written));

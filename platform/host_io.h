@@ -1,4 +1,5 @@
-// Whole reads and writes on a host file descriptor, through interrupted system calls.
+// Whole reads and writes on a host file descriptor, through interrupted system calls, and the
+// system calls by which a file is written in place of another.
 #pragma once
 
 #include <sys/types.h>
@@ -8,8 +9,22 @@
 
 namespace platform {
 
+// Creating, writing, syncing and renaming a file, behind one interface so that a test can make
+// any of them fail or stop the program right after one.
+class HostCalls {
+ public:
+  virtual ~HostCalls() = default;
+  virtual int Create(const char* path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  virtual int Fsync(int fd);
+  virtual int Rename(const char* from, const char* to);
+};
+
+// The host's own calls.
+HostCalls& SystemHostCalls();
+
 // Writes every byte; false when the descriptor takes no more (errno tells why).
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, HostCalls& host = SystemHostCalls());
 
 inline constexpr int kStandardError = 2;
 

@@ -25,13 +25,18 @@ void SyncDirectory(const std::filesystem::path& file) {
 
 class HostRecordFile final : public RecordFile {
  public:
-  HostRecordFile(HostFileTarget target, std::size_t recordSize, std::shared_ptr<DriveSpace> space)
-      : target_(std::move(target)), recordSize_(recordSize), space_(std::move(space)) {}
+  HostRecordFile(HostFileTarget target, std::size_t recordSize, std::shared_ptr<DriveSpace> space,
+                 HostCalls& host)
+      : target_(std::move(target)),
+        recordSize_(recordSize),
+        space_(std::move(space)),
+        host_(host) {}
 
   ~HostRecordFile() override {
     if (target_.fd < 0) return;
-    ::close(target_.fd);
+    // Removed while still locked, so that no other save takes it for a stale one meanwhile.
     if (target_.mode == OpenMode::kReplace) Discard();
+    ::close(target_.fd);
   }
   HostRecordFile(const HostRecordFile&) = delete;
   HostRecordFile& operator=(const HostRecordFile&) = delete;
@@ -54,7 +59,7 @@ class HostRecordFile final : public RecordFile {
       failed_ = true;
       return dos_error::kDiskWriteError;
     }
-    if (!WriteAll(target_.fd, record)) {
+    if (!WriteAll(target_.fd, record, host_)) {
       space_->GiveBack(static_cast<std::int64_t>(recordSize_));
       failed_ = true;
       return dos_error::kDiskWriteError;
@@ -76,13 +81,15 @@ class HostRecordFile final : public RecordFile {
     if (target_.mode != OpenMode::kReplace) {
       return ::close(fd) == 0 ? dos_error::kNone : dos_error::kDiskWriteError;
     }
-    // The old file is replaced only by a complete new one that is on the disk.
-    const bool synced = !failed_ && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed || ::rename(target_.temporary.c_str(), target_.target.c_str()) != 0) {
+    // The old file is replaced only by a complete new one that is on the disk; the lock is
+    // held until the rename is done.
+    const bool synced = !failed_ && host_.Fsync(fd) == 0;
+    if (!synced || host_.Rename(target_.temporary.c_str(), target_.target.c_str()) != 0) {
       Discard();
+      ::close(fd);
       return dos_error::kDiskWriteError;
     }
+    ::close(fd);
     SyncDirectory(target_.target);
     space_->GiveBack(target_.replacedBytes);
     return dos_error::kNone;
@@ -97,6 +104,7 @@ class HostRecordFile final : public RecordFile {
   HostFileTarget target_;
   std::size_t recordSize_;
   std::shared_ptr<DriveSpace> space_;
+  HostCalls& host_;
   std::int64_t written_ = 0;
   bool failed_ = false;
 };
@@ -145,8 +153,8 @@ void DriveSpace::GiveBack(std::int64_t bytes) {
 }
 
 std::unique_ptr<RecordFile> MakeHostRecordFile(HostFileTarget target, std::size_t recordSize,
-                                               std::shared_ptr<DriveSpace> space) {
-  return std::make_unique<HostRecordFile>(std::move(target), recordSize, std::move(space));
+                                               std::shared_ptr<DriveSpace> space, HostCalls& host) {
+  return std::make_unique<HostRecordFile>(std::move(target), recordSize, std::move(space), host);
 }
 
 std::unique_ptr<RecordFile> MakePrinterDeviceFile(PrinterSink& sink, std::size_t recordSize) {

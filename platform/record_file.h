@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/host_io.h"
 #include "platform/pc.h"
 #include "platform/printer_sink.h"
 
@@ -23,7 +24,8 @@ struct DriveSpace {
 };
 
 // A host file opened for one of the modes. For OpenMode::kReplace the bytes go to temporary,
-// which Close renames over target; without a successful Close the temporary is removed.
+// which Close renames over target; without a successful Close the temporary is removed. The
+// temporary's lock lasts as long as fd is open.
 struct HostFileTarget {
   int fd = -1;
   OpenMode mode = OpenMode::kRead;
@@ -33,7 +35,7 @@ struct HostFileTarget {
 };
 
 std::unique_ptr<RecordFile> MakeHostRecordFile(HostFileTarget target, std::size_t recordSize,
-                                               std::shared_ptr<DriveSpace> space);
+                                               std::shared_ptr<DriveSpace> space, HostCalls& host);
 
 // The printer device: every record goes to the sink; reading finds nothing.
 std::unique_ptr<RecordFile> MakePrinterDeviceFile(PrinterSink& sink, std::size_t recordSize);
