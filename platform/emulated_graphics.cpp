@@ -217,6 +217,7 @@ GraphicsView EmulatedGraphics::VisualView() const {
   view.width = page.Width();
   view.height = page.Height();
   view.pixels = page.Pixels();
+  view.characters = page.Characters();
   for (std::size_t i = 0; i < view.palette.size(); ++i) {
     if (mode_->monochrome) {
       view.palette[i] = i == 0 ? kMonoDark : kMonoLit;
@@ -381,7 +382,7 @@ void EmulatedGraphics::MoveTo(int x, int y) {
 void EmulatedGraphics::OutText(std::string_view cp437) {
   if (!Installed()) return;
   for (char c : cp437) {
-    ActivePage().DrawGlyph(textX_, textY_, kFont8x8[static_cast<std::uint8_t>(c)], color_);
+    ActivePage().DrawCharacter(textX_, textY_, static_cast<std::uint8_t>(c), color_);
     textX_ += 8;
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/graphics_text.h"
+
 namespace platform {
 namespace {
 
@@ -55,6 +57,7 @@ void Framebuffer::Plot(std::int64_t x, std::int64_t y, std::uint8_t color) {
 
 void Framebuffer::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
+  characters_.clear();
 }
 
 void Framebuffer::DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -96,15 +99,24 @@ void Framebuffer::FillBar(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
   }
 }
 
-void Framebuffer::DrawGlyph(std::int64_t x, std::int64_t y, const Glyph8x8& glyph,
-                            std::uint8_t color) {
+void Framebuffer::DrawCharacter(std::int64_t x, std::int64_t y, std::uint8_t character,
+                                std::uint8_t color) {
+  bool drawn = false;
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 8; ++column) {
-      if (((glyph[static_cast<std::size_t>(row)] >> (7 - column)) & 1) != 0) {
+      if (GlyphPixel(character, column, row)) {
         Plot(x + column, y + row, color);
+        drawn = true;
       }
     }
   }
+  if (!drawn) return;
+  const auto same = std::find_if(characters_.begin(), characters_.end(),
+                                 [&](const DrawnCharacter& c) { return c.x == x && c.y == y; });
+  if (same != characters_.end()) characters_.erase(same);
+  // A program that writes text over and over keeps only the latest characters.
+  if (characters_.size() >= kMaxCharacters) characters_.erase(characters_.begin());
+  characters_.push_back({x, y, character, color});
 }
 
 }  // namespace platform

@@ -27,12 +27,24 @@ struct TextScreenView {
   bool monochrome = false;  // a monochrome adapter: attributes as on the MDA
 };
 
+// A character that the graphics services drew in the 8 x 8 font, its top left corner at pixel
+// (x, y): the text layer of a page, for front ends that cannot show the pixels sharply enough
+// to read them. Later drawing may have covered it (VisibleCharacters tells).
+struct DrawnCharacter {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::uint8_t character = 0;  // code page 437
+  std::uint8_t color = 0;      // palette index
+  bool operator==(const DrawnCharacter&) const = default;
+};
+
 // The visible graphics page.
 struct GraphicsView {
   int width = 0;
   int height = 0;
-  std::span<const std::uint8_t> pixels;     // width x height palette indices, row by row
-  std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB of each index as the mode shows it
+  std::span<const std::uint8_t> pixels;        // width x height palette indices, row by row
+  std::array<std::uint32_t, 16> palette{};     // 0xRRGGBB of each index as the mode shows it
+  std::span<const DrawnCharacter> characters;  // in the order drawn
 };
 
 // One change of the speaker: the tone from atMs on, 0 = silent. A bell (character 7 written)

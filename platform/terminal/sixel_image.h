@@ -17,7 +17,7 @@ struct IndexedImage {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // row by row
   std::array<std::uint32_t, 16> palette{};
-  GraphicsView View() const { return {width, height, pixels, palette}; }
+  GraphicsView View() const { return {width, height, pixels, palette, {}}; }
 };
 
 // The page scaled to width x height (see PageSampler).

@@ -81,7 +81,7 @@ class FakeMachine final : public Machine {
     return view;
   }
   GraphicsView GraphicsScreen() const override {
-    GraphicsView view{kPageWidth, kPageHeight, page_, {}};
+    GraphicsView view{kPageWidth, kPageHeight, page_, {}, {}};
     view.palette[4] = 0xAA0000;
     view.palette[15] = 0xFFFFFF;
     return view;
