@@ -6,7 +6,6 @@
 
 #include "platform/cell_look.h"
 #include "platform/cp437.h"
-#include "platform/terminal/page_sampler.h"
 
 namespace platform::terminal {
 namespace {
@@ -78,32 +77,6 @@ Cursor TextCursor(const TextScreenView& view, int columns, int rows) {
   if (shape == CursorShape::kHidden || !onScreen) return {};
   const Origin origin = TextOrigin(view, columns, rows);
   return {shape, origin.column + view.cursorColumn, origin.row + view.cursorRow};
-}
-
-Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, bool halfBlocks) {
-  Frame frame(columns, rows);
-  if (view.width <= 0 || view.height <= 0 || columns <= 0 || rows <= 0) return frame;
-  const int pixelsPerCell = halfBlocks ? 2 : 1;
-  // A cell is about twice as high as wide: the window is rows * 2 cell widths high.
-  const int width = std::min(columns, rows * 8 / 3);
-  const int height = std::clamp(width * 3 * pixelsPerCell / 8, 1, rows * pixelsPerCell);
-  const int cellRows = (height + pixelsPerCell - 1) / pixelsPerCell;
-  const int left = (columns - width) / 2;
-  const int top = (rows - cellRows) / 2;
-  const PageSampler sampler(view, width, height);
-  for (int cy = 0; cy < cellRows; ++cy) {
-    for (int x = 0; x < width; ++x) {
-      Cell& cell = frame.At(left + x, top + cy);
-      const std::uint32_t upper = sampler.ColorAt(x, cy * pixelsPerCell);
-      const int lowerY = cy * pixelsPerCell + 1;
-      const std::uint32_t lower =
-          halfBlocks && lowerY < height ? sampler.ColorAt(x, lowerY) : upper;
-      cell.background = lower;
-      cell.foreground = upper;
-      cell.glyph = upper == lower ? U' ' : U'▀';
-    }
-  }
-  return frame;
 }
 
 Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededRows, bool utf8) {

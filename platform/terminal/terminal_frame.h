@@ -1,5 +1,5 @@
-// What the terminal window shows, as cells: the emulated text screen centred in the window, the
-// graphics page scaled down into coloured half blocks, or the request for a larger window.
+// What the terminal window shows, as cells: the emulated text screen centred in the window, or
+// the request for a larger window (the graphics page: chart_cells.h).
 // Composing a frame is pure; the front end writes only the cells that differ from the frame on
 // the terminal.
 #pragma once
@@ -64,13 +64,6 @@ bool TextScreenFits(const TextScreenView& view, int columns, int rows);
 // The text screen centred in a window of columns x rows, which must fit it.
 Frame ComposeTextFrame(const TextScreenView& view, int columns, int rows, bool blinkShown);
 Cursor TextCursor(const TextScreenView& view, int columns, int rows);
-
-// The graphics page in the 4:3 of the PC's screen, as large as the window allows, centred. With
-// halfBlocks each cell shows two pixels one above the other (the upper half block in the upper
-// pixel's colour on the lower one's); without, each cell is one pixel. Scaling down keeps thin
-// lines and text: each pixel takes the colour that is most over-represented in its area
-// compared with the whole page.
-Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, bool halfBlocks);
 
 // The request for a window of at least neededColumns x neededRows.
 Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededRows, bool utf8);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/terminal/chart_cells.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/kitty_image.h"
@@ -56,22 +57,23 @@ class PageCopy {
 // same page many times.
 class ScaledPage {
  public:
-  const Frame& Of(const GraphicsView& view, int columns, int rows, bool halfBlocks) {
-    if (!page_.Same(view) || columns != columns_ || rows != rows_ || halfBlocks != halfBlocks_) {
-      frame_ = terminal::ComposeGraphicsFrame(view, columns, rows, halfBlocks);
+  explicit ScaledPage(terminal::ChartCells cells) : cells_(cells) {}
+
+  const Frame& Of(const GraphicsView& view, int columns, int rows) {
+    if (!page_.Same(view) || columns != columns_ || rows != rows_) {
+      frame_ = terminal::ComposeGraphicsFrame(view, columns, rows, cells_);
       page_.Take(view);
       columns_ = columns;
       rows_ = rows;
-      halfBlocks_ = halfBlocks;
     }
     return frame_;
   }
 
  private:
+  terminal::ChartCells cells_;
   PageCopy page_;
   int columns_ = -1;
   int rows_ = -1;
-  bool halfBlocks_ = false;
   Frame frame_;
 };
 
@@ -121,12 +123,13 @@ class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd(std::unique_ptr<SignalBridge> signals, std::unique_ptr<CursesScreen> screen,
                    terminal::KeyDecoderOptions options, PictureProtocol pictures,
-                   std::string typedAhead)
+                   terminal::ChartCells chartCells, std::string typedAhead)
       : signals_(std::move(signals)),
         screen_(std::move(screen)),
         options_(options),
         start_(std::chrono::steady_clock::now()),
         pending_(std::move(typedAhead)),
+        scaledPage_(chartCells),
         picture_(pictures) {}
 
   ~TerminalFrontEnd() override {
@@ -239,11 +242,10 @@ class TerminalFrontEnd final : public FrontEnd {
         // Blanks under the picture, so that nothing of the text screen shows through.
         next = Frame(columns, rows);
       } else {
-        next =
-            tooSmall_
-                ? terminal::ComposeTooSmallFrame(columns, rows, terminal::kMinGraphicsColumns,
-                                                 terminal::kMinGraphicsRows, screen_->Utf8())
-                : scaledPage_.Of(machine.GraphicsScreen(), columns, rows, screen_->CanShow(U'▀'));
+        next = tooSmall_
+                   ? terminal::ComposeTooSmallFrame(columns, rows, terminal::kMinGraphicsColumns,
+                                                    terminal::kMinGraphicsRows, screen_->Utf8())
+                   : scaledPage_.Of(machine.GraphicsScreen(), columns, rows);
       }
     } else {
       const TextScreenView view = machine.TextScreen();
@@ -351,11 +353,13 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
   options.utf8 = screen->Utf8();
   options.rxvtFunctionKeys = IsRxvt(std::getenv("TERM"));
   std::string typedAhead;
-  const PictureProtocol pictures =
-      terminal::ChoosePictureProtocol(terminal::ReadPictureEnvironment(),
-                                      [&typedAhead] { return AskDeviceAttributes(typedAhead); });
+  const terminal::PictureEnvironment environment = terminal::ReadPictureEnvironment();
+  const PictureProtocol pictures = terminal::ChoosePictureProtocol(
+      environment, [&typedAhead] { return AskDeviceAttributes(typedAhead); });
+  const terminal::ChartCells chartCells =
+      terminal::ChooseChartCells(environment, [&screen](char32_t c) { return screen->CanShow(c); });
   return std::make_unique<TerminalFrontEnd>(std::move(signals), std::move(screen), options,
-                                            pictures, std::move(typedAhead));
+                                            pictures, chartCells, std::move(typedAhead));
 }
 
 }  // namespace platform

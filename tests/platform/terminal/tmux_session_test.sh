@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The simulator in a real terminal: tmux runs it in a 100 x 30 window, types a short session
 # (monitor answer, title, introduction, plant selection, a plan, a chart with its hard copy,
-# Ctrl-C) and reads the screen back; afterwards the terminal must be as it was before.
+# Ctrl-C) and reads the screen back, the charts' texts included; afterwards the terminal must
+# be as it was before.
 # Usage: tmux_session_test.sh SIMULATOR
 set -euo pipefail
 
@@ -62,7 +63,10 @@ keys() { tmx send-keys -t kv "$@"; }
 wait_for "Was für ein Monitor ist angeschlossen?"
 keys F
 wait_for "K A L V A N O R"
-wait_for "▀"  # after 4 s the introduction's chart in half blocks
+# After 4 s the introduction's chart: its texts as characters, its lines as Braille dots.
+wait_for "Typischer Verlauf einer Tageslastkurve"
+for text in 3000MW 2000MW 1000MW Uhrzeit "(M)enu"; do wait_for "$text"; done
+screen | grep -qP '[\x{2801}-\x{28FF}]' || fail "the chart's lines are not drawn in Braille"
 keys M
 wait_for "Derzeitige Gesamt-Leistung"
 keys Right Right Left  # PS, then GA, then back to GT
@@ -72,7 +76,8 @@ wait_for "Geplante Auslastung : 300   MW"
 keys F4  # acts as ">": GA
 wait_for "nutzt Erdgas, 35 GE pro kWh"
 keys G
-wait_for "▀"
+wait_for "Abgeforderte u. bereitgestellte Leistung"
+for text in 3000MW Uhrzeit "(alt-H)ardcopy" "(M)enu"; do wait_for "$text"; done
 keys Escape h  # Alt-H: the hard copy
 # The printout is done when the printer file has stopped growing.
 size=-1
