@@ -23,7 +23,9 @@ bool IsSet(const std::optional<std::string>& value) {
 
 std::optional<PictureProtocol> Chosen(const std::optional<std::string>& choice) {
   if (!choice.has_value()) return std::nullopt;
-  if (*choice == "blocks") return PictureProtocol::kBlocks;
+  // A choice of characters (chart_cells.h) is a choice of no picture.
+  if (*choice == "blocks" || *choice == "braille" || *choice == "sextants")
+    return PictureProtocol::kBlocks;
   if (*choice == "sixel") return PictureProtocol::kSixel;
   if (*choice == "kitty") return PictureProtocol::kKitty;
   return std::nullopt;

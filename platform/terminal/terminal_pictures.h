@@ -10,11 +10,12 @@
 
 namespace platform::terminal {
 
-enum class PictureProtocol { kBlocks, kSixel, kKitty };
+enum class PictureProtocol { kBlocks, kSixel, kKitty };  // kBlocks: characters, no picture
 
 // What the environment says about the terminal; an absent variable is nullopt.
 struct PictureEnvironment {
-  std::optional<std::string> choice;  // KALVANOR_TERMINAL_PICTURES: blocks, sixel or kitty
+  // KALVANOR_TERMINAL_PICTURES: sixel or kitty, or blocks, braille or sextants for characters
+  std::optional<std::string> choice;
   std::optional<std::string> term;
   std::optional<std::string> kittyWindowId;
   std::optional<std::string> tmux;
