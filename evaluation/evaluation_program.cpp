@@ -8,6 +8,7 @@
 #include "evaluation/console_report.h"
 #include "evaluation/csv_report.h"
 #include "evaluation/day_files.h"
+#include "evaluation/pdf_report.h"
 #include "platform/host_files.h"
 
 namespace evaluation {
@@ -40,7 +41,7 @@ int RunEvaluation(const std::vector<std::string>& args, std::ostream& out, std::
   std::string error;
   const std::optional<EvaluationOptions> options = ParseCommandLine(args, error);
   if (!options) {
-    err << "evaluation: " << error << "\n\n" << kUsage;
+    err << "evaluation: " << error << "\nevaluation --help: Optionen / options\n";
     return kWrongCommandLine;
   }
   if (options->help) {
@@ -50,6 +51,11 @@ int RunEvaluation(const std::vector<std::string>& args, std::ostream& out, std::
   if (options->version) {
     out << kVersion;
     return kAllRead;
+  }
+
+  if (options->pdfFile && !PdfReportAvailable()) {
+    err << "evaluation: --pdf geht nicht: dieses Programm wurde ohne cairo gebaut\n";
+    return kWrongCommandLine;
   }
 
   std::vector<std::string> notes;
@@ -64,6 +70,15 @@ int RunEvaluation(const std::vector<std::string>& args, std::ostream& out, std::
   if (options->csvFile) {
     written &=
         WriteReport(*options->csvFile, Bytes(CsvReport(evaluation, options->csvFormat)), err);
+  }
+  if (options->pdfFile) {
+    const std::vector<std::uint8_t> pdf = PdfReport(evaluation);
+    if (pdf.empty()) {
+      err << "evaluation: " << options->pdfFile->string() << " nicht geschrieben\n";
+      written = false;
+    } else {
+      written &= WriteReport(*options->pdfFile, pdf, err);
+    }
   }
   if (evaluation.ranking.empty()) {
     err << "evaluation: keine Tagesdatei ausgewertet\n";

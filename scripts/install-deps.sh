@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libsdl2-dev libpng-dev libcairo2-dev
-  console-setup-linux tmux xvfb
+  console-setup-linux tmux xvfb poppler-utils
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // fixed seed and key scripts, then evaluated with the table, the CSV and the PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -116,6 +117,31 @@ TEST_F(EvaluationRun, TheCsvHasOneRowPerFileInBothFormats) {
             std::string::npos);
   EXPECT_NE(LineOf(out.ReadFile("en.csv"), "KURZ.KV2").find(",keine Tagesdatei: 3120 statt 7111"),
             std::string::npos);
+}
+
+TEST_F(EvaluationRun, TheClassReportHasTheRankingThenAPagePerReadDay) {
+  kvtest::TempDir out;
+  const std::filesystem::path pdf = out.Path() / "klasse.pdf";
+  const evaltest::ProgramRun run = evaltest::RunBuiltProgram(
+      "evaluation", {"--pdf=" + pdf.string(), folder_->Path().string()}, out.Path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  const std::vector<std::string> pages = evaltest::PdfPageTexts(pdf, out.Path());
+  ASSERT_EQ(pages.size(), 5u);  // the ranking, four days
+  EXPECT_NE(pages[0].find("6 Dateien, 4 ausgewertet, 2 abgewiesen; 2 verschiedene Tage."),
+            std::string::npos)
+      << pages[0];
+  EXPECT_NE(pages[0].find("KURZ.KV2: keine Tagesdatei: 3120 statt 7111 Bytes"), std::string::npos);
+  EXPECT_NE(pages[0].find("STUNDE.kv2: Stunde 37 ungültig"), std::string::npos);
+  EXPECT_NE(LineOf(pages[0], "4. HALB.KV2").find("unvollst."), std::string::npos) << pages[0];
+  for (const char* name : {"ANNA.KV2", "BEN.KV2", "OTTO.KV2"}) {
+    EXPECT_EQ(std::count_if(pages.begin() + 1, pages.end(),
+                            [&](const std::string& page) { return page.starts_with(name); }),
+              1)
+        << name;
+  }
+  EXPECT_TRUE(pages[4].starts_with("HALB.KV2")) << pages[4];
+  EXPECT_NE(pages[4].find("unvollständig: bewertet bis Stunde 7"), std::string::npos);
 }
 
 }  // namespace

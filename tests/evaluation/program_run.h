@@ -29,13 +29,13 @@ inline std::string ReadText(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The program from the build tree, run with the arguments; `input` goes to its standard input.
-// The files that catch its output are made in `scratchFolder`.
-inline ProgramRun RunBuiltProgram(const std::string& program, const std::vector<std::string>& args,
-                                  const std::filesystem::path& scratchFolder,
-                                  const std::string& input = "") {
-  const std::filesystem::path binary = std::filesystem::path(KV_BINARY_DIR) / program;
-  const std::filesystem::path scratch = scratchFolder / ("." + program + ".run");
+// The program at `binary`, run with the arguments; `input` goes to its standard input. The files
+// that catch its output are made in `scratchFolder`.
+inline ProgramRun RunProgram(const std::filesystem::path& binary,
+                             const std::vector<std::string>& args,
+                             const std::filesystem::path& scratchFolder,
+                             const std::string& input = "") {
+  const std::filesystem::path scratch = scratchFolder / ("." + binary.filename().string() + ".run");
   std::filesystem::create_directories(scratch);
   std::ofstream(scratch / "in", std::ios::binary) << input;
   const std::string in = (scratch / "in").string();
@@ -65,6 +65,27 @@ inline ProgramRun RunBuiltProgram(const std::string& program, const std::vector<
   run.err = ReadText(err);
   std::filesystem::remove_all(scratch);
   return run;
+}
+
+// The program of that name from the build tree.
+inline ProgramRun RunBuiltProgram(const std::string& program, const std::vector<std::string>& args,
+                                  const std::filesystem::path& scratchFolder,
+                                  const std::string& input = "") {
+  return RunProgram(std::filesystem::path(KV_BINARY_DIR) / program, args, scratchFolder, input);
+}
+
+// The text of each page of a PDF file, as poppler's pdftotext lays it out.
+inline std::vector<std::string> PdfPageTexts(const std::filesystem::path& pdf,
+                                             const std::filesystem::path& scratchFolder) {
+  const ProgramRun run =
+      RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}, scratchFolder);
+  std::vector<std::string> pages;
+  if (run.exitCode != 0) return pages;
+  std::size_t start = 0;
+  for (std::size_t end; (end = run.out.find('\f', start)) != std::string::npos; start = end + 1) {
+    pages.push_back(run.out.substr(start, end - start));
+  }
+  return pages;
 }
 
 }  // namespace evaltest

@@ -1,0 +1,242 @@
+#include "evaluation/pdf_report.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <string>
+
+#include "evaluation/console_report.h"
+#include "evaluation/number_format.h"
+#include "evaluation/report_charts.h"
+
+namespace evaluation {
+namespace {
+
+constexpr double kPageWidth = 595.28;  // A4 in points
+constexpr double kPageHeight = 841.89;
+constexpr double kMargin = 42;
+constexpr double kRowHeight = 11.5;
+constexpr double kTableFont = 7;
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+  bytes->insert(bytes->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void Font(cairo_t* cr, double size, bool bold = false) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+// Text at x, or ending at x when right-aligned.
+void Write(cairo_t* cr, double x, double y, const std::string& text, bool right = false) {
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_move_to(cr, right ? x - extents.x_advance : x, y);
+  cairo_show_text(cr, text.c_str());
+}
+
+struct RankingColumn {
+  const char* heading;
+  double width;
+  bool right;  // aligned to the right edge
+};
+
+constexpr double kColumnGap = 5;
+
+const RankingColumn kRankingColumns[] = {
+    {"Rang", 20, true},   {"Datei", 62, false},  {"Tag", 18, false},      {"Std.", 18, true},
+    {"Stand", 42, false}, {"Kosten", 46, true},  {"Überd.", 40, true},    {"Unterd.", 46, true},
+    {"Summe", 46, true},  {"Abnahme", 40, true}, {"Störfälle", 0, false},
+};
+
+std::vector<std::string> RankingCells(const ClassEvaluation& evaluation, const EvaluatedDay& day,
+                                      std::size_t rank) {
+  const DayFigures& figures = day.review.figures;
+  return {std::to_string(rank) + ".",
+          evaluation.FileOf(day).name,
+          GroupName(day.group),
+          std::to_string(day.review.savedHour),
+          day.review.complete ? "vollst." : "unvollst.",
+          GermanNumber(figures.cost),
+          GermanNumber(figures.surplus),
+          GermanNumber(figures.shortfall),
+          GermanNumber(figures.Score()),
+          GermanNumber(figures.demand),
+          BreakdownsText(day.review.breakdowns)};
+}
+
+void RankingRow(cairo_t* cr, double y, const std::vector<std::string>& cells) {
+  double x = kMargin;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const RankingColumn& column = kRankingColumns[c];
+    Write(cr, column.right ? x + column.width : x, y, cells[c], column.right);
+    x += column.width + kColumnGap;
+  }
+}
+
+class ReportWriter {
+ public:
+  explicit ReportWriter(const ClassEvaluation& evaluation) : evaluation_(evaluation) {
+    surface_.reset(
+        cairo_pdf_surface_create_for_stream(AppendBytes, &bytes_, kPageWidth, kPageHeight));
+    cr_.reset(cairo_create(surface_.get()));
+  }
+
+  std::vector<std::uint8_t> Write() {
+    RankingPages();
+    for (const EvaluatedDay& day : evaluation_.ranking) DayPage(day);
+    cr_.reset();
+    cairo_surface_finish(surface_.get());
+    if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) return {};
+    return std::move(bytes_);
+  }
+
+ private:
+  void Heading(const std::string& title, const std::string& subtitle) {
+    Font(cr_.get(), 15, true);
+    evaluation::Write(cr_.get(), kMargin, kMargin + 10, title);
+    Font(cr_.get(), 9);
+    evaluation::Write(cr_.get(), kMargin, kMargin + 25, subtitle);
+  }
+
+  void NextPage() { cairo_show_page(cr_.get()); }
+
+  // As many pages as the rows need; the refused files follow the ranking.
+  void RankingPages() {
+    const std::size_t refused = evaluation_.RefusedCount();
+    const std::string subtitle = std::to_string(evaluation_.files.size()) + " Dateien, " +
+                                 std::to_string(evaluation_.ranking.size()) + " ausgewertet, " +
+                                 std::to_string(refused) + " abgewiesen; " +
+                                 std::to_string(evaluation_.groups) +
+                                 (evaluation_.groups == 1 ? " Tag." : " verschiedene Tage.");
+    double y = RankingPageTop(subtitle);
+    std::size_t rank = 0;
+    for (const EvaluatedDay& day : evaluation_.ranking) {
+      if (y > kPageHeight - kMargin) {
+        NextPage();
+        y = RankingPageTop(subtitle);
+      }
+      RankingRow(cr_.get(), y, RankingCells(evaluation_, day, ++rank));
+      y += kRowHeight;
+    }
+    if (refused > 0) {
+      y += kRowHeight;
+      Font(cr_.get(), 9, true);
+      evaluation::Write(cr_.get(), kMargin, y, "Nicht ausgewertet");
+      Font(cr_.get(), kTableFont);
+      for (const DayFile& file : evaluation_.files) {
+        if (file.Accepted()) continue;
+        y += kRowHeight;
+        if (y > kPageHeight - kMargin) {
+          NextPage();
+          y = kMargin;
+        }
+        evaluation::Write(cr_.get(), kMargin, y, file.path.string() + ": " + file.refusal);
+      }
+    }
+    NextPage();
+  }
+
+  double RankingPageTop(const std::string& subtitle) {
+    Heading("KALVANOR – Auswertung der Klasse", subtitle);
+    evaluation::Write(cr_.get(), kMargin, kMargin + 37,
+                      "Summe = Kosten + Überdeckung + Unterdeckung: kleiner ist besser.");
+    Font(cr_.get(), kTableFont, true);
+    std::vector<std::string> headings;
+    for (const RankingColumn& column : kRankingColumns) headings.push_back(column.heading);
+    const double y = kMargin + 58;
+    RankingRow(cr_.get(), y, headings);
+    cairo_set_line_width(cr_.get(), 0.5);
+    cairo_move_to(cr_.get(), kMargin, y + 3);
+    cairo_line_to(cr_.get(), kPageWidth - kMargin, y + 3);
+    cairo_stroke(cr_.get());
+    Font(cr_.get(), kTableFont);
+    return y + kRowHeight + 2;
+  }
+
+  void FigureLine(double& y, const std::string& label, const std::string& value) {
+    evaluation::Write(cr_.get(), kMargin, y, label);
+    evaluation::Write(cr_.get(), kMargin + 190, y, value, true);
+    y += kRowHeight;
+  }
+
+  void DayPage(const EvaluatedDay& day) {
+    const DayFile& file = evaluation_.FileOf(day);
+    const DayReview& review = day.review;
+    const int lastHour = review.savedHour;
+    std::string subtitle = "Tag " + GroupName(day.group) + ", gespeichert in Stunde " +
+                           std::to_string(review.savedHour);
+    subtitle += review.complete
+                    ? ", vollständig"
+                    : ", unvollständig: bewertet bis Stunde " + std::to_string(review.savedHour);
+    Heading(file.name, subtitle);
+
+    Font(cr_.get(), 8.5);
+    double y = kMargin + 46;
+    const DayFigures& figures = review.figures;
+    FigureLine(y, "Kosten", GermanNumber(figures.cost));
+    FigureLine(y, "Überdeckung (7 je MW)", GermanNumber(figures.surplus));
+    FigureLine(y, "Unterdeckung (60 je MW)", GermanNumber(figures.shortfall));
+    FigureLine(y, "Summe", GermanNumber(figures.Score()));
+    FigureLine(y, "Gesamtabnahme (MW)", GermanNumber(figures.demand));
+    double right = kMargin + 46;
+    const double column = kMargin + 250;
+    evaluation::Write(cr_.get(), column, right,
+                      "größte Unterdeckung: " + GapText(review.largestShortfall));
+    right += kRowHeight;
+    evaluation::Write(cr_.get(), column, right,
+                      "größte Überdeckung: " + GapText(review.largestSurplus));
+    right += kRowHeight;
+    evaluation::Write(cr_.get(), column, right, "Störfälle: " + BreakdownsText(review.breakdowns));
+    right += kRowHeight;
+    if (review.storedDiffering) {
+      evaluation::Write(cr_.get(), column, right,
+                        "Die gespeicherten Ergebnisse weichen ab (Summe " +
+                            GermanNumber(review.storedDiffering->Score()) + ")");
+    }
+
+    const double chartWidth = kPageWidth - 2 * kMargin;
+    const double top = kMargin + 115;
+    DrawDemandChart(cr_.get(), {kMargin, top, chartWidth, 250}, file.day, lastHour, nullptr);
+    const PowerScale scale = PlantOutputScale(file.day, nullptr, lastHour);
+    DrawPlantOutputChart(cr_.get(), {kMargin, top + 270, chartWidth, 210}, file.day, lastHour,
+                         scale, "Leistung der Kraftwerke");
+    DrawPlantLegend(cr_.get(), kMargin + 34, top + 500, file.day);
+    NextPage();
+  }
+
+  const ClassEvaluation& evaluation_;
+  std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
+  std::unique_ptr<cairo_t, ContextDeleter> cr_;
+};
+
+}  // namespace
+
+bool PdfReportAvailable() {
+  return true;
+}
+
+std::vector<std::uint8_t> PdfReport(const ClassEvaluation& evaluation) {
+  std::vector<std::uint8_t> pdf = ReportWriter(evaluation).Write();
+  // cairo and fontconfig keep the fonts they found until they are told to let go; no cairo
+  // object is left at this point.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return pdf;
+}
+
+}  // namespace evaluation

@@ -1,0 +1,100 @@
+// The class report's pages, read back with poppler's pdftotext: the ranking first, on as many
+// pages as its rows need, then one page per evaluated day.
+#include "evaluation/pdf_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "evaluation/number_format.h"
+#include "tests/evaluation/evaluation_test_days.h"
+#include "tests/evaluation/program_run.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+std::string Name(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "T%02d.KV2", i);
+  return name;
+}
+
+// Evaluated files with the days of the draws, ranked in the order given.
+void AddDay(evaluation::ClassEvaluation& result, const std::string& name,
+            const core::DayState& day) {
+  result.files.push_back({"/k/" + name, name, "", day});
+  evaluation::EvaluatedDay evaluated;
+  evaluated.file = result.files.size() - 1;
+  evaluated.review = evaluation::ReviewDay(day);
+  result.ranking.push_back(evaluated);
+  result.groups = 1;
+}
+
+std::vector<std::string> Pages(const evaluation::ClassEvaluation& result,
+                               const kvtest::TempDir& folder) {
+  const std::vector<std::uint8_t> pdf = evaluation::PdfReport(result);
+  EXPECT_FALSE(pdf.empty());
+  folder.WriteFile("k.pdf", std::string(pdf.begin(), pdf.end()));
+  return evaltest::PdfPageTexts(folder.Path() / "k.pdf", folder.Path());
+}
+
+bool Has(const std::string& page, const std::string& text) {
+  return page.find(text) != std::string::npos;
+}
+
+TEST(PdfReport, TheRankingPageThenOnePagePerDayWithItsFigures) {
+  ASSERT_TRUE(evaluation::PdfReportAvailable());
+  evaluation::ClassEvaluation result;
+  const core::DayState whole = evaltest::EndedDay({0.4, 0.6, 0.2}, 300);
+  core::DayState half = evaltest::EndedDay({0.4, 0.6, 0.2});
+  half.hour = 7;
+  AddDay(result, "ANNA.KV2", whole);
+  AddDay(result, "HALB.KV2", half);
+  result.files.push_back(
+      {"/k/KURZ.KV2", "KURZ.KV2", "keine Tagesdatei: 3120 statt 7111 Bytes", {}});
+  kvtest::TempDir folder;
+  const std::vector<std::string> pages = Pages(result, folder);
+  ASSERT_EQ(pages.size(), 3u);
+
+  const std::string& ranking = pages[0];
+  EXPECT_TRUE(Has(ranking, "3 Dateien, 2 ausgewertet, 1 abgewiesen; 1 Tag.")) << ranking;
+  ASSERT_TRUE(Has(ranking, "1. ANNA.KV2")) << ranking;
+  ASSERT_TRUE(Has(ranking, "2. HALB.KV2")) << ranking;
+  EXPECT_LT(ranking.find("ANNA.KV2"), ranking.find("HALB.KV2"));
+  EXPECT_TRUE(Has(ranking, "/k/KURZ.KV2: keine Tagesdatei: 3120 statt 7111 Bytes")) << ranking;
+
+  const evaluation::DayFigures& anna = result.ranking[0].review.figures;
+  EXPECT_TRUE(pages[1].starts_with("ANNA.KV2")) << pages[1];
+  EXPECT_TRUE(Has(pages[1], "gespeichert in Stunde 24, vollständig")) << pages[1];
+  EXPECT_TRUE(Has(pages[1], evaluation::GermanNumber(anna.cost))) << pages[1];
+  EXPECT_TRUE(Has(pages[1], evaluation::GermanNumber(anna.Score()))) << pages[1];
+  EXPECT_TRUE(Has(pages[1], "Abnahme und Leistung")) << pages[1];
+  EXPECT_TRUE(Has(pages[1], "Leistung der Kraftwerke")) << pages[1];
+  EXPECT_TRUE(pages[2].starts_with("HALB.KV2")) << pages[2];
+  EXPECT_TRUE(Has(pages[2], "unvollständig: bewertet bis Stunde 7")) << pages[2];
+}
+
+TEST(PdfReport, ARankingLongerThanAPageGoesOnTheNextWithItsHeadings) {
+  evaluation::ClassEvaluation result;
+  const core::DayState day = evaltest::EndedDay({0.5, 0.3});
+  constexpr int kDays = 75;
+  for (int i = 1; i <= kDays; ++i) AddDay(result, Name(i), day);
+  kvtest::TempDir folder;
+  const std::vector<std::string> pages = Pages(result, folder);
+  ASSERT_EQ(pages.size(), 2u + kDays);
+  // The first rows fill the first page, the rest follow on the second, each row once.
+  int onFirstPage = 0;
+  while (onFirstPage < kDays && Has(pages[0], Name(onFirstPage + 1))) ++onFirstPage;
+  EXPECT_GT(onFirstPage, 40);
+  EXPECT_LT(onFirstPage, kDays);
+  for (int i = 1; i <= kDays; ++i) {
+    const std::size_t page = i <= onFirstPage ? 0 : 1;
+    EXPECT_TRUE(Has(pages[page], std::to_string(i) + ". " + Name(i))) << Name(i);
+    EXPECT_FALSE(Has(pages[1 - page], Name(i))) << Name(i);
+  }
+  EXPECT_TRUE(Has(pages[1], "Rang")) << pages[1];
+  EXPECT_TRUE(pages[2].starts_with(Name(1))) << pages[2];
+  EXPECT_TRUE(pages.back().starts_with(Name(kDays))) << pages.back();
+}
+
+}  // namespace
