@@ -4,30 +4,47 @@
 
 namespace evaluation {
 
-const char* const kVersion = "evaluation 3.4\n";
+// CMake's project version, handed to this file by the build.
+const char* const kVersion = "evaluation " KV_VERSION "\n";
 
+// Laid out as the simulator's --help: German, then English, options from column 26.
 const char* const kUsage =
-    "Aufruf: evaluation [OPTIONEN] DATEI.KV2… | ORDNER…\n"
-    "Wertet die Tagesdateien einer Klasse aus: Kosten, Über- und Unterdeckung, der beste\n"
-    "Plan für jeden Tag und der Abstand dazu. Ein Ordner steht für alle Tagesdateien darin.\n"
-    "  --csv=DATEI          die Ergebnisse als CSV-Datei (eine Zeile je Datei)\n"
-    "  --csv-format=de|en   de: \";\" und Dezimalkomma (Voreinstellung), en: \",\" und Punkt\n"
-    "  --pdf=DATEI          ein Klassenbericht als PDF (A4): Rangliste, dann eine Seite je Tag\n"
-    "  --plan=ORDNER        der beste Plan jedes Tages als Tagesdatei (vorhandene Dateien\n"
-    "                       werden nie überschrieben)\n"
-    "  --help, --version\n"
-    "Exit-Code: 0 alle Dateien gelesen, 1 Dateien abgewiesen, 2 falscher Aufruf.\n"
+    "evaluation " KV_VERSION
     "\n"
-    "Usage: evaluation [OPTIONS] FILE.KV2… | FOLDER…\n"
-    "Evaluates a class's day files: cost, surplus and shortfall, the best plan for each day\n"
-    "and the distance to it. A folder stands for every day file in it.\n"
-    "  --csv=FILE           the results as a CSV file (one row per file)\n"
-    "  --csv-format=de|en   de: \";\" and decimal comma (default), en: \",\" and point\n"
-    "  --pdf=FILE           a class report as a PDF (A4): ranking, then one page per day\n"
-    "  --plan=FOLDER        the best plan of each day as a day file (existing files are never\n"
-    "                       overwritten)\n"
-    "  --help, --version\n"
-    "Exit code: 0 every file read, 1 files refused, 2 wrong command line.\n";
+    "\n"
+    "Aufruf / usage: evaluation [--OPTION=WERT/VALUE ...] DATEI.KV2... | ORDNER...\n"
+    "\n"
+    "KALVANOR: die Tagesdateien einer Klasse ausgewertet, jede neben dem besten Plan\n"
+    "für ihren Tag: Kosten, Über- und Unterdeckung und der Abstand zum Optimum.\n"
+    "KALVANOR: a class's day files evaluated, each beside the best plan for its day:\n"
+    "cost, surplus and shortfall, and the distance to the optimum.\n"
+    "\n"
+    "DATEI.KV2: eine Tagesdatei; ORDNER: alle Tagesdateien darin (*.KV2, jede\n"
+    "  Schreibweise).\n"
+    "  FILE.KV2: a day file; FOLDER: every day file in it (*.KV2, in any case).\n"
+    "\n"
+    "Optionen / options:\n"
+    "  --csv=FILE              die Ergebnisse als CSV-Datei, eine Zeile je Datei\n"
+    "                          the results as a CSV file, one row per file\n"
+    "  --csv-format=de|en      de (Standard): \";\", Dezimalkomma; en: \",\", Punkt\n"
+    "                          de (default): \";\", decimal comma; en: \",\", point\n"
+    "  --pdf=FILE              ein Klassenbericht als PDF (A4): die Rangliste, dann\n"
+    "                          eine Seite je Tag\n"
+    "                          a class report as a PDF (A4): the ranking, then one\n"
+    "                          page per day\n"
+    "  --plan=DIR              der beste Plan jedes Tages als Tagesdatei, die der\n"
+    "                          Simulator lädt (vorhandene Dateien bleiben)\n"
+    "                          the best plan of each day as a day file that the\n"
+    "                          simulator loads (existing files are kept)\n"
+    "  --help                  diese Hilfe\n"
+    "                          this help\n"
+    "  --version               Programmname und Version\n"
+    "                          program name and version\n"
+    "\n"
+    "Exit-Code 0: alle Dateien gelesen; 1: Dateien abgewiesen, keine ausgewertet\n"
+    "oder ein Bericht nicht geschrieben; 2: falscher Aufruf.\n"
+    "Exit code 0: every file read; 1: files refused, none evaluated or a report not\n"
+    "written; 2: wrong command line.\n";
 
 namespace {
 

@@ -18,16 +18,29 @@ struct ProgramRun {
   int exitCode;
 };
 
+// Characters, not bytes, of a UTF-8 line.
+std::size_t Width(const std::string& line) {
+  std::size_t width = 0;
+  for (const char c : line) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
 TEST(EvaluationProgram, HelpAndVersionInBothLanguagesWithExitCode0) {
+  const std::string version = std::string("evaluation ") + KV_PROJECT_VERSION + "\n";
   const ProgramRun help({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.str().find("Aufruf: evaluation"), std::string::npos);
-  EXPECT_NE(help.out.str().find("Usage: evaluation"), std::string::npos);
-  EXPECT_NE(help.out.str().find("--csv-format=de|en"), std::string::npos);
+  const std::string text = help.out.str();
+  EXPECT_TRUE(text.starts_with(version + "\nAufruf / usage: evaluation ")) << text;
+  for (const char* option : {"--csv=FILE", "--csv-format=de|en", "--pdf=FILE", "--plan=DIR",
+                             "--help", "--version", "Exit-Code 0", "Exit code 0"}) {
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  }
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(Width(line), 79u) << line;
   EXPECT_TRUE(help.err.str().empty());
-  const ProgramRun version({"--version"});
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out.str(), "evaluation 3.4\n");
+  const ProgramRun versionRun({"--version"});
+  EXPECT_EQ(versionRun.exitCode, 0);
+  EXPECT_EQ(versionRun.out.str(), version);
 }
 
 TEST(EvaluationProgram, AWrongCommandLineEndsWithExitCode2AndAMessage) {
@@ -45,7 +58,7 @@ TEST(EvaluationProgram, AWrongCommandLineEndsWithExitCode2AndAMessage) {
     const ProgramRun run(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_NE(run.err.str().find(c.message), std::string::npos) << run.err.str();
-    EXPECT_NE(run.err.str().find("Usage:"), std::string::npos);
+    EXPECT_NE(run.err.str().find("evaluation --help"), std::string::npos);
     EXPECT_TRUE(run.out.str().empty());
   }
 }
