@@ -7,20 +7,12 @@ namespace {
 
 constexpr double kNuclearRisk = 0.003;  // per hour
 constexpr double kOtherRisk = 0.0028;
-constexpr int kSirenLowHz = 100;
-constexpr int kSirenTurnHz = 500;
-constexpr int kSirenHighHz = 1500;
-constexpr int kSirenStepMs = 2;
-
-// Holds each frequency from `from` to `to`, both included, for one step.
-void Sweep(SoundOutput& sound, int from, int to) {
-  const int step = from <= to ? 1 : -1;
-  for (int hertz = from;; hertz += step) {
-    sound.Sound(hertz);
-    sound.Delay(kSirenStepMs);
-    if (hertz == to) break;
-  }
-}
+// Up from 100 Hz to 1500 Hz, twice down to 500 Hz and up again, then down to 100 Hz: 6806 steps
+// of 2 ms.
+constexpr platform::ToneRamp kSirenRamps[] = {
+    {100, 1500, 1, 2}, {1500, 500, 1, 2}, {500, 1500, 1, 2},
+    {1500, 500, 1, 2}, {500, 1500, 1, 2}, {1500, 100, 1, 2},
+};
 
 }  // namespace
 
@@ -51,12 +43,7 @@ void BreakDown(DayState& day, SoundOutput& sound) {
 
 void Siren(SoundOutput& sound) {
   sound.NoSound();
-  Sweep(sound, kSirenLowHz, kSirenHighHz);
-  for (int round = 0; round < 2; ++round) {
-    Sweep(sound, kSirenHighHz, kSirenTurnHz);
-    Sweep(sound, kSirenTurnHz, kSirenHighHz);
-  }
-  Sweep(sound, kSirenHighHz, kSirenLowHz);
+  sound.PlaySweep({platform::SweepName::kSiren, kSirenRamps});
   sound.NoSound();
 }
 

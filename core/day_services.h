@@ -1,5 +1,7 @@
-// What the rules of the day need from outside: random numbers and the speaker with its delay.
+// What the rules of the day need from outside: random numbers and the speaker.
 #pragma once
+
+#include "platform/tone_sweep.h"
 
 namespace core {
 
@@ -12,9 +14,9 @@ class RandomSource {
 class SoundOutput {
  public:
   virtual ~SoundOutput() = default;
-  virtual void Sound(int hertz) = 0;
   virtual void NoSound() = 0;
-  virtual void Delay(int milliseconds) = 0;
+  // Sounds the whole sweep and returns when it is over; its last tone stays on.
+  virtual void PlaySweep(const platform::ToneSweep& sweep) = 0;
 };
 
 }  // namespace core

@@ -85,6 +85,10 @@ class FrontEnd {
   virtual void Bell(Machine& machine) = 0;
   // The speaker tone changed (0 = silent); the event is already in the timeline.
   virtual void SpeakerChanged(Machine& machine, int hertz) = 0;
+  // The speaker plays the sweep from now on, its last tone staying on; its steps are already in
+  // the timeline. The program then lets the sweep's time pass in one Delay, or switches the
+  // tone, which ends the sweep.
+  virtual void SpeakerSweep(Machine& machine, const ToneSweep& sweep) = 0;
 };
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/tone_sweep.h"
+
 namespace platform {
 
 // --- Text console -------------------------------------------------------------------------
@@ -111,6 +113,9 @@ class Speaker {
   virtual ~Speaker() = default;
   virtual void Sound(int hertz) = 0;  // tone on until switched off
   virtual void NoSound() = 0;
+  // Starts the sweep: its steps follow each other as the clock runs, and its last tone stays on
+  // until switched off. The caller lets the sweep's time pass.
+  virtual void PlaySweep(const ToneSweep& sweep) = 0;
 };
 
 // --- DOS -----------------------------------------------------------------------------------

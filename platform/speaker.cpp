@@ -10,6 +10,15 @@ void EmulatedSpeaker::Sound(int hertz) {
   frontEnd_.SpeakerChanged(machine_, hertz);
 }
 
+void EmulatedSpeaker::PlaySweep(const ToneSweep& sweep) {
+  const std::int64_t startMs = frontEnd_.NowMs();
+  timeline_.reserve(timeline_.size() + static_cast<std::size_t>(SweepSteps(sweep)));
+  ForEachSweepStep(sweep, [&](std::int64_t offsetMs, int hertz) {
+    timeline_.push_back({startMs + offsetMs, hertz < 0 ? 0 : hertz});
+  });
+  frontEnd_.SpeakerSweep(machine_, sweep);
+}
+
 void EmulatedSpeaker::Bell() {
   timeline_.push_back({frontEnd_.NowMs(), kBellHertz, true});
   frontEnd_.Bell(machine_);

@@ -19,6 +19,7 @@ class EmulatedSpeaker final : public Speaker {
 
   void Sound(int hertz) override;
   void NoSound() override { Sound(0); }
+  void PlaySweep(const ToneSweep& sweep) override;
   void Bell();
 
   const std::vector<SpeakerEvent>& Timeline() const { return timeline_; }

@@ -29,9 +29,12 @@ class PcRandomSource final : public core::RandomSource {
 class PcSoundOutput final : public core::SoundOutput {
  public:
   explicit PcSoundOutput(platform::Pc& pc) : pc_(pc) {}
-  void Sound(int hertz) override { pc_.Sound().Sound(hertz); }
   void NoSound() override { pc_.Sound().NoSound(); }
-  void Delay(int milliseconds) override { pc_.Time().Delay(milliseconds); }
+  // One wait for the whole sweep.
+  void PlaySweep(const platform::ToneSweep& sweep) override {
+    pc_.Sound().PlaySweep(sweep);
+    pc_.Time().Delay(static_cast<int>(platform::SweepDurationMs(sweep)));
+  }
 
  private:
   platform::Pc& pc_;

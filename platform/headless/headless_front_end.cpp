@@ -83,6 +83,8 @@ void HeadlessFrontEnd::Bell(Machine&) {
 
 void HeadlessFrontEnd::SpeakerChanged(Machine&, int) {}
 
+void HeadlessFrontEnd::SpeakerSweep(Machine&, const ToneSweep&) {}
+
 bool HeadlessFrontEnd::HaveNext() {
   while (next_ >= keys_.size()) {
     if (stream_ == nullptr) return false;

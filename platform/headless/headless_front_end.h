@@ -46,6 +46,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   std::int64_t NowMs() const override { return nowMs_; }
   void Bell(Machine& machine) override;
   void SpeakerChanged(Machine& machine, int hertz) override;
+  void SpeakerSweep(Machine& machine, const ToneSweep& sweep) override;
 
   const std::vector<ScreenSnapshot>& Snapshots() const { return snapshots_; }
   int Bells() const { return bells_; }

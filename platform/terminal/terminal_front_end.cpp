@@ -166,6 +166,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
   // Speaker tones other than the bell are not played in a terminal.
   void SpeakerChanged(Machine&, int) override {}
+  void SpeakerSweep(Machine&, const ToneSweep&) override {}
 
  private:
   bool BlinkShown() const { return TextBlinkOn(NowMs()); }

@@ -25,6 +25,14 @@ void SpeakerAudio::SetTone(int hertz) {
   if (hertz > 0) EnsureOpen();
 }
 
+void SpeakerAudio::PlaySweep(const ToneSweep& sweep) {
+  // The callback is not running while the device is locked.
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+  sound_.StartSweep(sweep);
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  EnsureOpen();
+}
+
 void SpeakerAudio::RingBell() {
   sound_.RingBell();
   EnsureOpen();

@@ -20,6 +20,7 @@ class SpeakerAudio {
   ~SpeakerAudio();
 
   void SetTone(int hertz);
+  void PlaySweep(const ToneSweep& sweep);
   void RingBell();
   // Closes the device when the speaker has been quiet long enough; otherwise the milliseconds
   // after which to ask again, -1 when the device is closed.

@@ -4,12 +4,31 @@
 
 namespace platform::window {
 
+void SpeakerSound::StartSweep(const ToneSweep& sweep) {
+  SetTone(SweepToneAt(sweep, SweepDurationMs(sweep)));
+  sweepName_ = sweep.name;
+  sweepRamps_.assign(sweep.ramps.begin(), sweep.ramps.end());
+  sweepToneChanges_ = toneChanges_.load(std::memory_order_acquire);
+  sweepSamplesLeft_ = SweepDurationMs(sweep) * sampleRate_ / 1000;
+  sweepSample_ = 0;
+}
+
 int SpeakerSound::ToneNow() {
+  if (sweepSamplesLeft_ > 0 && toneChanges_.load(std::memory_order_acquire) != sweepToneChanges_) {
+    sweepSamplesLeft_ = 0;
+  }
+  // The sweep goes on under the bell, so that it ends on time.
+  const bool sweeping = sweepSamplesLeft_ > 0;
+  int hertz = 0;
+  if (sweeping) {
+    --sweepSamplesLeft_;
+    hertz = SweepToneAt({sweepName_, sweepRamps_}, sweepSample_++ * 1000 / sampleRate_);
+  }
   if (bellSamplesLeft_ > 0) {
     if (--bellSamplesLeft_ == 0) bellsPlayed_.store(bellsStarted_, std::memory_order_release);
     return kBellHertz;
   }
-  return hertz_.load(std::memory_order_acquire);
+  return sweeping ? hertz : hertz_.load(std::memory_order_acquire);
 }
 
 void SpeakerSound::Fill(std::span<std::int16_t> samples) {

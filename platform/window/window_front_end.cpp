@@ -57,6 +57,7 @@ class WindowFrontEnd final : public FrontEnd {
   std::int64_t NowMs() const override;
   void Bell(Machine&) override { audio_.RingBell(); }
   void SpeakerChanged(Machine&, int hertz) override { audio_.SetTone(hertz); }
+  void SpeakerSweep(Machine&, const ToneSweep& sweep) override { audio_.PlaySweep(sweep); }
 
  private:
   // Brings the window up to date with the emulated screen.

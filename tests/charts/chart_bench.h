@@ -40,6 +40,7 @@ class RecordingFrontEnd final : public platform::FrontEnd {
   std::int64_t NowMs() const override { return nowMs_; }
   void Bell(platform::Machine& machine) override;
   void SpeakerChanged(platform::Machine&, int) override {}
+  void SpeakerSweep(platform::Machine&, const platform::ToneSweep&) override {}
 
   // The visible page at each wait for a key, each pause and each bell, in order.
   const std::vector<Picture>& AtKeyWaits() const { return atKeyWaits_; }

@@ -80,7 +80,7 @@ TEST(BreakDown, StopsThePlantAndReplacesItsTexts) {
   EXPECT_EQ(SirenCount(sound), 1);
 }
 
-TEST(Siren, SweepsUpAndDownInStepsOfOneHertz) {
+TEST(Siren, OneSweepUpAndDownInStepsOfOneHertz) {
   RecordingSound sound;
   core::Siren(sound);
   std::vector<int> expected = {0};
@@ -97,8 +97,8 @@ TEST(Siren, SweepsUpAndDownInStepsOfOneHertz) {
   expected.push_back(0);
   EXPECT_EQ(sound.tones, expected);
   EXPECT_EQ(sound.tones.size(), kSirenSteps + 2u);
-  EXPECT_EQ(sound.delays, kSirenSteps);
-  EXPECT_EQ(sound.delayMs, 2 * kSirenSteps);
+  EXPECT_EQ(sound.sweepMs, 2 * kSirenSteps) << "2 ms a step";
+  EXPECT_EQ(sound.sweeps, std::vector{platform::SweepName::kSiren}) << "handed over in one call";
 }
 
 // The breakdown tests within the pass of the hour loop. Draws of a pass without a regulating

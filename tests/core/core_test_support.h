@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -26,26 +27,25 @@ class CyclingRandom final : public core::RandomSource {
   std::size_t draws_ = 0;
 };
 
-// Notes every tone; silences as 0. Delays are summed.
+// Notes every tone, each step of a sweep as one; silences as 0. The sweeps' time is summed.
 class RecordingSound final : public core::SoundOutput {
  public:
-  void Sound(int hertz) override { tones.push_back(hertz); }
   void NoSound() override { tones.push_back(0); }
-  void Delay(int milliseconds) override {
-    delayMs += milliseconds;
-    ++delays;
+  void PlaySweep(const platform::ToneSweep& sweep) override {
+    platform::ForEachSweepStep(sweep, [this](std::int64_t, int hertz) { tones.push_back(hertz); });
+    sweepMs += platform::SweepDurationMs(sweep);
+    sweeps.push_back(sweep.name);
   }
 
   std::vector<int> tones;
-  long delayMs = 0;
-  int delays = 0;
+  std::int64_t sweepMs = 0;
+  std::vector<platform::SweepName> sweeps;
 };
 
 class SilentSound final : public core::SoundOutput {
  public:
-  void Sound(int) override {}
   void NoSound() override {}
-  void Delay(int) override {}
+  void PlaySweep(const platform::ToneSweep&) override {}
 };
 
 // The start of the day as the day cycle runs it, without the introduction and the screen.

@@ -80,6 +80,7 @@ class TestFrontEnd final : public platform::FrontEnd {
   std::int64_t NowMs() const override { return now; }
   void Bell(platform::Machine&) override { ++bells; }
   void SpeakerChanged(platform::Machine&, int) override {}
+  void SpeakerSweep(platform::Machine&, const platform::ToneSweep&) override {}
 
   // The text screen as the program waits: characters in code page 437 and attributes.
   struct Screen {

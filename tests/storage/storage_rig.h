@@ -105,6 +105,9 @@ class RecordingFrontEnd final : public platform::FrontEnd {
   void SpeakerChanged(platform::Machine& machine, int hertz) override {
     inner_.SpeakerChanged(machine, hertz);
   }
+  void SpeakerSweep(platform::Machine& machine, const platform::ToneSweep& sweep) override {
+    inner_.SpeakerSweep(machine, sweep);
+  }
 
   const std::vector<Screen>& Waits() const { return waits_; }
   const std::vector<PauseShot>& Pauses() const { return pauses_; }

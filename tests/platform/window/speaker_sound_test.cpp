@@ -121,5 +121,47 @@ TEST(SpeakerSound, BellWithoutToneIsFollowedBySilence) {
   EXPECT_FALSE(sound.ToneOn());
 }
 
+// 400, 700 and 1000 Hz for 200 ms each.
+constexpr ToneRamp kThreeSteps[] = {{400, 1000, 300, 200}};
+constexpr ToneSweep kSweep{SweepName::kSiren, kThreeSteps};
+constexpr std::size_t kStepSamples = kRate / 5;
+
+TEST(SpeakerSound, SweepPlaysItsStepsAndLeavesItsLastToneOn) {
+  SpeakerSound sound(kRate);
+  sound.StartSweep(kSweep);
+  EXPECT_TRUE(sound.ToneOn());
+  const std::vector<std::int16_t> samples = Samples(sound, 1000);
+  const int expected[] = {2 * 400 / 5, 2 * 700 / 5, 2 * 1000 / 5, 2 * 1000 / 5, 2 * 1000 / 5};
+  for (std::size_t step = 0; step < 5; ++step) {
+    EXPECT_NEAR(ZeroCrossings(samples, step * kStepSamples, (step + 1) * kStepSamples),
+                expected[step], 2)
+        << "200 ms from " << step * 200 << " ms";
+  }
+}
+
+TEST(SpeakerSound, ToneSetDuringASweepEndsIt) {
+  for (const int hertz : {0, 250}) {
+    SCOPED_TRACE(hertz);
+    SpeakerSound sound(kRate);
+    sound.StartSweep(kSweep);
+    Samples(sound, 100);
+    sound.SetTone(hertz);
+    const std::vector<std::int16_t> rest = Samples(sound, 800);
+    EXPECT_NEAR(ZeroCrossings(rest), 2 * hertz * 8 / 10, 2);
+    EXPECT_EQ(Silent(rest), hertz == 0);
+  }
+}
+
+TEST(SpeakerSound, SweepKeepsItsTimeUnderTheBell) {
+  SpeakerSound sound(kRate);
+  sound.StartSweep(kSweep);
+  sound.RingBell();
+  const std::vector<std::int16_t> samples = Samples(sound, 400);
+  const std::size_t bellEnd = static_cast<std::size_t>(kRate) * kBellMs / 1000;
+  EXPECT_NEAR(ZeroCrossings(samples, 0, bellEnd), 2 * kBellHertz * kBellMs / 1000, 2);
+  EXPECT_NEAR(ZeroCrossings(samples, kStepSamples, 2 * kStepSamples), 2 * 700 / 5, 2)
+      << "the second step in its own time";
+}
+
 }  // namespace
 }  // namespace platform::window

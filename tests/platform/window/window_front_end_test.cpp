@@ -279,6 +279,21 @@ TEST_F(WindowSoundTest, ToneOfTheSpeakerIsPlayed) {
   EXPECT_NEAR(hertz, 1000.0, 20.0);
 }
 
+TEST_F(WindowSoundTest, SweepIsPlayedDuringOneDelay) {
+  // 500, 1000 and 1500 Hz for 200 ms each: 1000 Hz on average.
+  static constexpr ToneRamp kRamps[] = {{500, 1500, 500, 200}};
+  const Sounding sweep = Measure(Play([](FrontEnd& frontEnd, Machine& machine) {
+    const ToneSweep sweep{SweepName::kSiren, kRamps};
+    frontEnd.SpeakerSweep(machine, sweep);
+    frontEnd.Delay(machine, static_cast<int>(SweepDurationMs(sweep)));
+    frontEnd.SpeakerChanged(machine, 0);
+    frontEnd.Delay(machine, 50);
+  }));
+  EXPECT_NEAR(static_cast<double>(sweep.samples), 44100 * 0.6, 44100 * 0.1);
+  const double hertz = sweep.crossings / 2.0 / (static_cast<double>(sweep.samples) / 44100.0);
+  EXPECT_NEAR(hertz, 1000.0, 60.0);
+}
+
 TEST_F(WindowSoundTest, BellIsAShortBeepOfItsOwn) {
   const Sounding bell = Measure(Play([](FrontEnd& frontEnd, Machine& machine) {
     frontEnd.Bell(machine);
