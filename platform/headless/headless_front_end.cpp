@@ -33,16 +33,16 @@ bool WriteLines(const std::filesystem::path& file, const std::vector<std::string
 
 }  // namespace
 
-HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, std::filesystem::path screensDir)
-    : keys_(std::move(keys)), screensDir_(std::move(screensDir)) {
-  if (!screensDir_.empty()) {
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, ScreenRecording recording)
+    : keys_(std::move(keys)), recording_(std::move(recording)) {
+  if (!recording_.directory.empty()) {
     std::error_code error;
-    std::filesystem::create_directories(screensDir_, error);
+    std::filesystem::create_directories(recording_.directory, error);
   }
 }
 
-HeadlessFrontEnd::HeadlessFrontEnd(std::istream& keys, std::filesystem::path screensDir)
-    : HeadlessFrontEnd(std::vector<ScriptedKey>{}, std::move(screensDir)) {
+HeadlessFrontEnd::HeadlessFrontEnd(std::istream& keys, ScreenRecording recording)
+    : HeadlessFrontEnd(std::vector<ScriptedKey>{}, std::move(recording)) {
   stream_ = &keys;
 }
 
@@ -127,6 +127,9 @@ void HeadlessFrontEnd::KeysRanOut(Machine& machine) {
 }
 
 void HeadlessFrontEnd::RecordScreen(const Machine& machine) {
+  ++waits_;
+  if (!recording_.directory.empty()) WriteScreenFiles(machine);
+  if (!recording_.kept) return;
   ScreenSnapshot snapshot;
   snapshot.kind = machine.Display();
   if (snapshot.kind == DisplayKind::kText) {
@@ -143,17 +146,17 @@ void HeadlessFrontEnd::RecordScreen(const Machine& machine) {
     snapshot.pixels.assign(view.pixels.begin(), view.pixels.end());
   }
   snapshots_.push_back(std::move(snapshot));
-  if (!screensDir_.empty()) WriteScreenFiles(snapshots_.back(), machine);
 }
 
-void HeadlessFrontEnd::WriteScreenFiles(const ScreenSnapshot& snapshot, const Machine& machine) {
+void HeadlessFrontEnd::WriteScreenFiles(const Machine& machine) {
   char number[16];
-  std::snprintf(number, sizeof number, "%04zu", snapshots_.size());
-  const std::filesystem::path base = screensDir_ / number;
+  std::snprintf(number, sizeof number, "%04zu", waits_);
+  const std::filesystem::path base = recording_.directory / number;
   bool written = false;
-  if (snapshot.kind == DisplayKind::kText) {
-    written = WriteLines(base.string() + ".txt", snapshot.lines) &&
-              WriteLines(base.string() + ".attr", snapshot.attributes);
+  if (machine.Display() == DisplayKind::kText) {
+    const VisibleText text = ReadVisibleText(machine);
+    written = WriteLines(base.string() + ".txt", text.lines) &&
+              WriteLines(base.string() + ".attr", text.attributes);
   } else if (!PngSupported()) {
     if (!pngNoted_) std::cerr << "headless: this build has no libpng; charts are not written\n";
     pngNoted_ = true;
@@ -163,7 +166,7 @@ void HeadlessFrontEnd::WriteScreenFiles(const ScreenSnapshot& snapshot, const Ma
   }
   if (!written && !screenWriteFailed_) {
     screenWriteFailed_ = true;
-    std::cerr << "headless: cannot write the screens to " << screensDir_.string() << '\n';
+    std::cerr << "headless: cannot write the screens to " << recording_.directory.string() << '\n';
   }
 }
 

@@ -1,8 +1,9 @@
 // The headless front end: keys from a script, typed the way a person types them (only when the
 // program waits for one), a virtual clock on which delays take no real time, and the screen
-// recorded at every wait for a key. A program that keeps asking whether a key is waiting, again
-// and again for a long time (the wait for a printer that stays off line), waits for a key as a
-// person sees it: a key is typed then too, so that a run never hangs.
+// written out at every wait for a key where it is asked for. Nothing else of the screens is
+// kept, so that a scripted run's memory does not grow with its length. A program that keeps asking
+// whether a key is waiting, again and again for a long time (the wait for a printer that stays off
+// line), waits for a key as a person sees it: a key is typed then too, so that a run never hangs.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +32,20 @@ struct ScreenSnapshot {
   std::vector<std::uint8_t> pixels;
 };
 
+// What becomes of the screen at each wait for a key.
+struct ScreenRecording {
+  // Where it is written as NNNN.txt and NNNN.attr (text) or NNNN.png (graphics); empty: nowhere.
+  std::filesystem::path directory;
+  // Whether every snapshot is also kept in memory, for a test that looks at them afterwards.
+  bool kept = false;
+};
+
 class HeadlessFrontEnd final : public FrontEnd {
  public:
-  // screensDir: where each snapshot is also written as NNNN.txt and NNNN.attr (text) or
-  // NNNN.png (graphics); empty: kept in memory only.
-  explicit HeadlessFrontEnd(std::vector<ScriptedKey> keys, std::filesystem::path screensDir = {});
+  explicit HeadlessFrontEnd(std::vector<ScriptedKey> keys, ScreenRecording recording = {});
   // Keys read line by line from a stream, each line only when the keys before it are used up,
   // so that a pipe is read as the program needs its keys.
-  explicit HeadlessFrontEnd(std::istream& keys, std::filesystem::path screensDir = {});
+  explicit HeadlessFrontEnd(std::istream& keys, ScreenRecording recording = {});
 
   void WaitForKey(Machine& machine) override;
   void PollKeys(Machine& machine) override;
@@ -48,12 +55,15 @@ class HeadlessFrontEnd final : public FrontEnd {
   void SpeakerChanged(Machine& machine, int hertz) override;
   void SpeakerSweep(Machine& machine, const ToneSweep& sweep) override;
 
+  // The screens at the waits for a key, when they are kept.
   const std::vector<ScreenSnapshot>& Snapshots() const { return snapshots_; }
+  // How many times the program waited for a key.
+  std::size_t Waits() const { return waits_; }
   int Bells() const { return bells_; }
 
  private:
   void RecordScreen(const Machine& machine);
-  void WriteScreenFiles(const ScreenSnapshot& snapshot, const Machine& machine);
+  void WriteScreenFiles(const Machine& machine);
   // Whether a next key is there, reading more lines of the stream when needed.
   bool HaveNext();
   // Types the key at next_ and every key typed ahead together with it.
@@ -64,8 +74,9 @@ class HeadlessFrontEnd final : public FrontEnd {
   std::size_t next_ = 0;
   std::istream* stream_ = nullptr;
   KeyScriptParser parser_;
-  std::filesystem::path screensDir_;
+  ScreenRecording recording_;
   std::vector<ScreenSnapshot> snapshots_;
+  std::size_t waits_ = 0;
   std::optional<int> pollsUntilAhead_;  // a key typed ahead is due after this many polls
   // Since when the program has been asking for a key again and again, and when it last asked.
   std::optional<std::int64_t> pollingSinceMs_;

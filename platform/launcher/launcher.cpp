@@ -27,7 +27,7 @@ constexpr int kUsageError = 2;
 
 // The headless front end with its keys from --keys=FILE or from standard input.
 std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string& error) {
-  const std::filesystem::path screens = options.screensDir.value_or(std::filesystem::path());
+  const ScreenRecording screens{options.screensDir.value_or(std::filesystem::path())};
   if (!options.keysFile) return std::make_unique<HeadlessFrontEnd>(std::cin, screens);
   std::ifstream in(*options.keysFile, std::ios::binary);
   std::stringstream text;
@@ -97,8 +97,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   options->pc.programName = name;
   options->pc.printer = std::move(printer);
   // A PC leaves the last text screen standing when a program ends; a terminal or a window does
-  // not, so what the program left on it is written to standard output once it is closed.
-  const bool interactive = options->frontEnd != FrontEndChoice::kHeadless;
+  // not, and the headless front end has none, so what the program left on it is written to
+  // standard output once the front end is closed.
   int exitCode = 0;
   std::string lastScreen;
   {
@@ -112,7 +112,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
       std::cerr << name << ": cannot write the speaker log " << options->speakerLog->string()
                 << '\n';
     }
-    if (interactive && exitCode == 0) lastScreen = LastScreenText(pc);
+    if (exitCode == 0) lastScreen = LastScreenText(pc);
   }
   frontEnd.reset();
   std::cout << lastScreen << std::flush;

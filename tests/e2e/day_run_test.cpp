@@ -33,7 +33,7 @@ std::string Hours(int count) {
 // A run of RunDay on an emulated PC that stays there for inspection.
 struct DayRun {
   DayRun(std::string_view script, platform::PcConfig config)
-      : frontEnd(uitest::Keys(script)), pc(std::move(config), frontEnd) {
+      : frontEnd(uitest::Keys(script), {{}, true}), pc(std::move(config), frontEnd) {
     vector5AtStart = pc.DosServices().GetIntVec(5);
     ui::ProgramContext ctx(pc);
     exitCode = uitest::ExitCodeOf([&ctx] { ui::RunDay(ctx); });
@@ -295,6 +295,24 @@ TEST(SimulatorProgram, ExitCode0ForEveryWayOut) {
     args.insert(args.end(), extra.begin(), extra.end());
     EXPECT_EQ(RunSimulator(args), 0) << extra[0];
   }
+}
+
+// As on the PC, what the program leaves on the text screen stays readable after it ends, in the
+// headless front end too.
+TEST(SimulatorProgram, AWrongAdapterArgumentPrintsTheListOfAbbreviations) {
+  uitest::TempDir work;
+  work.WriteFile("keys.txt", "");
+  ::testing::internal::CaptureStdout();
+  const int exitCode =
+      RunSimulator({"--frontend=headless", "--keys=" + (work.Path() / "keys.txt").string(),
+                    "--drive-c=" + work.Path().string(), "X"});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(out.substr(0, out.find("C   - CGA")),
+            "Folgende Abkürzungen für Grafikkarten sind möglich:\n")
+      << out;
+  EXPECT_NE(out.find("E64 - EGA mit 64k\nEM  - EGA mit Monochrom-Monitor\n"), std::string::npos)
+      << out;
 }
 
 }  // namespace

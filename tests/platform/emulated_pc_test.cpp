@@ -50,7 +50,7 @@ TEST(RandomTest, RealsAreUniformInTheHalfOpenInterval) {
 TEST(EmulatedPcTest, LeavingGraphicsRestoresTheTextMode) {
   testing::TempDir dir;
   std::string error;
-  HeadlessFrontEnd frontEnd(*ParseKeyScript("a b", error), dir.Path());
+  HeadlessFrontEnd frontEnd(*ParseKeyScript("a b", error), {dir.Path(), true});
   EmulatedPc pc(PcConfig{.adapter = Adapter::kEga}, frontEnd);
   pc.Console().TextMode(1);
   pc.Console().Write("text");

@@ -58,7 +58,7 @@ inline int DriverOf(platform::Adapter adapter) {
 struct Rig {
   explicit Rig(std::string_view script = "", platform::Adapter adapter = platform::Adapter::kVga,
                std::vector<std::string> args = {}, std::filesystem::path driveC = {})
-      : frontEnd(Keys(script)),
+      : frontEnd(Keys(script), {{}, true}),
         pc(Config(adapter, std::move(args), std::move(driveC)), frontEnd),
         ctx(pc) {
     ctx.display.graphDriver = DriverOf(adapter);

@@ -58,7 +58,7 @@ bool WritePictures(const Screen& screen, const std::filesystem::path& dir) {
   if (!keys) return false;
   const std::filesystem::path shots = dir / (std::string("shots_") + screen.name);
   std::filesystem::create_directories(shots);
-  platform::HeadlessFrontEnd frontEnd(*keys, shots);
+  platform::HeadlessFrontEnd frontEnd(*keys, {shots});
   platform::PcConfig config;
   config.adapter = screen.adapter;
   platform::EmulatedPc pc(std::move(config), frontEnd);

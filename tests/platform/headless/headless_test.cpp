@@ -25,7 +25,7 @@ std::vector<ScriptedKey> Script(std::string_view text) {
 
 struct Rig {
   explicit Rig(std::string_view script, PcConfig config = {})
-      : frontEnd(Script(script)), pc(std::move(config), frontEnd) {}
+      : frontEnd(Script(script), {{}, true}), pc(std::move(config), frontEnd) {}
   HeadlessFrontEnd frontEnd;
   EmulatedPc pc;
   Keyboard& keys() { return pc.Keys(); }
@@ -173,7 +173,7 @@ TEST(HeadlessTest, DelaysPassOnTheVirtualClock) {
 
 TEST(HeadlessTest, ScreensAreWrittenAtEveryWait) {
   TempDir dir;
-  HeadlessFrontEnd frontEnd(Script("a"), dir.Path() / "screens");
+  HeadlessFrontEnd frontEnd(Script("a"), {dir.Path() / "screens", true});
   EmulatedPc pc(PcConfig{}, frontEnd);
   pc.Console().TextMode(1);
   pc.Console().TextColor(14);
@@ -189,6 +189,28 @@ TEST(HeadlessTest, ScreensAreWrittenAtEveryWait) {
   ASSERT_EQ(frontEnd.Snapshots().size(), 1U);
   EXPECT_EQ(frontEnd.Snapshots()[0].columns, 40);
   EXPECT_EQ(frontEnd.Snapshots()[0].cells.size(), 2000U);
+}
+
+// A long scripted run must not hold every screen it has shown: without being asked, nothing of
+// them stays in memory, and the files of --screens are numbered by the waits all the same.
+TEST(HeadlessTest, ScreensStayInMemoryOnlyWhenAsked) {
+  TempDir dir;
+  HeadlessFrontEnd frontEnd(Script("a b c"), {dir.Path()});
+  EmulatedPc pc(PcConfig{.adapter = Adapter::kEga}, frontEnd);
+  pc.Keys().ReadKey();
+  int driver = graphics_driver::kDetect;
+  int mode = 0;
+  pc.Gfx().InitGraph(driver, mode, "");
+  ASSERT_EQ(pc.Gfx().GraphResult(), graphics_error::kOk);
+  pc.Keys().ReadKey();
+  pc.Gfx().CloseGraph();
+  pc.Keys().ReadKey();
+  EXPECT_TRUE(frontEnd.Snapshots().empty());
+  EXPECT_EQ(frontEnd.Waits(), 3u);
+  for (const char* file : {"0001.txt", "0001.attr", "0002.png", "0003.txt"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / file)) << file;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "0002.txt"));
 }
 
 TEST(HeadlessTest, KeysFromAStreamAreReadAsTheyAreNeeded) {
