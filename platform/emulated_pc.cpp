@@ -10,6 +10,11 @@ std::shared_ptr<PrinterSink> ChooseSink(PcConfig& config) {
   return std::make_shared<FilePrinterSink>(config.printerFile);
 }
 
+std::shared_ptr<DayJournal> ChooseJournal(PcConfig& config) {
+  if (config.journal) return std::move(config.journal);
+  return std::make_shared<NoDayJournal>();
+}
+
 DosConfig DosPart(PcConfig& config) {
   return {std::move(config.drives), config.startDrive, config.freeSpace,
           std::move(config.programName), std::move(config.args)};
@@ -19,6 +24,7 @@ DosConfig DosPart(PcConfig& config) {
 
 EmulatedPc::EmulatedPc(PcConfig config, FrontEnd& frontEnd)
     : printer_(ChooseSink(config)),
+      journal_(ChooseJournal(config)),
       speaker_(*this, frontEnd),
       // A text mode set while graphics is shown switches the display back to text, as on the
       // PC; the graphics library stays installed, and its next mode switch shows graphics again.

@@ -12,6 +12,7 @@
 
 #include "platform/adapter.h"
 #include "platform/clock.h"
+#include "platform/day_journal.h"
 #include "platform/dos.h"
 #include "platform/emulated_graphics.h"
 #include "platform/front_end.h"
@@ -36,8 +37,9 @@ struct PcConfig {
   // LPT1: the sink if one is given, otherwise this file, appended to. Neither: off line.
   std::filesystem::path printerFile{};
   std::shared_ptr<PrinterSink> printer{};
-  std::string programName{};        // ParamStr(0)
-  std::vector<std::string> args{};  // the program's own command line
+  std::string programName{};              // ParamStr(0)
+  std::vector<std::string> args{};        // the program's own command line
+  std::shared_ptr<DayJournal> journal{};  // none: the day is kept nowhere
 };
 
 class EmulatedPc final : public Pc, public Machine {
@@ -54,6 +56,7 @@ class EmulatedPc final : public Pc, public Machine {
   Dos& DosServices() override { return dos_; }
   Graphics& Gfx() override { return graphics_; }
   PrinterPort& Printer() override { return port_; }
+  DayJournal& Journal() override { return *journal_; }
 
   DisplayKind Display() const override;
   TextScreenView TextScreen() const override { return console_.View(); }
@@ -70,6 +73,7 @@ class EmulatedPc final : public Pc, public Machine {
   void PrintTextScreen();
 
   std::shared_ptr<PrinterSink> printer_;
+  std::shared_ptr<DayJournal> journal_;
   EmulatedSpeaker speaker_;
   EmulatedTextConsole console_;
   EmulatedKeyboard keyboard_;

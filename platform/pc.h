@@ -279,6 +279,8 @@ class PrinterPort {
   virtual std::uint8_t BiosPrint(std::uint8_t byte) = 0;  // interrupt 17h function 0
 };
 
+class DayJournal;  // platform/day_journal.h
+
 // --- The whole PC --------------------------------------------------------------------------
 
 class Pc {
@@ -292,6 +294,8 @@ class Pc {
   virtual Dos& DosServices() = 0;
   virtual Graphics& Gfx() = 0;
   virtual PrinterPort& Printer() = 0;
+  // No part of the PC: where the simulator keeps its own copy of the day, outside the drives.
+  virtual DayJournal& Journal() = 0;
 };
 
 }  // namespace platform

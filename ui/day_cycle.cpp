@@ -2,6 +2,7 @@
 
 #include "charts/display_setup.h"
 #include "core/day_rules.h"
+#include "platform/day_journal.h"
 #include "storage/drive_selection.h"
 #include "storage/save_load.h"
 #include "ui/exit_program.h"
@@ -47,6 +48,11 @@ void SetUpDay(ProgramContext& ctx) {
   day.selectedPlant = core::kPS;
 }
 
+// The simulator's own copy of the day, whatever the player saves or not.
+void KeepDay(ProgramContext& ctx) {
+  ctx.pc.Journal().KeepDay(core::EncodeDayState(ctx.day));
+}
+
 void StartHour(ProgramContext& ctx) {
   ctx.pc.Console().Write('\a');
   ShowHourValues(ctx);
@@ -72,6 +78,8 @@ void RunDay(ProgramContext& ctx) {
   // loaded hour, and the day ends with hour 24 in the record.
   auto& day = ctx.day;
   while (true) {
+    // Once an hour has been played there is a day to lose.
+    if (day.hour > 0) KeepDay(ctx);
     StartHour(ctx);
     RunHourCommands(ctx);
     core::RunHourPass(day, ctx.random, ctx.sound);
@@ -80,6 +88,7 @@ void RunDay(ProgramContext& ctx) {
   }
 
   core::ComputeDayResults(day);
+  KeepDay(ctx);
   storage::SaveDay(ctx);
   ctx.pc.DosServices().SetIntVec(kPrintScreenVector, ctx.savedVector5);
   ExitProgram(ctx);

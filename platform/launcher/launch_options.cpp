@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/day_journal.h"
 #include "platform/launcher/front_end_names.h"
 #include "platform/printout/printer_sinks.h"
 
@@ -89,6 +90,7 @@ class OptionParser {
         {"--keys", &OptionParser::TakeKeys},
         {"--screens", &OptionParser::TakeScreens},
         {"--speaker-log", &OptionParser::TakeSpeakerLog},
+        {"--journal", &OptionParser::TakeJournal},
     };
     for (const auto& [named, take] : kNamed) {
       if (named == name) return take;
@@ -191,6 +193,14 @@ class OptionParser {
     return TakePath(option, value, options_.speakerLog);
   }
 
+  bool TakeJournal(std::string_view option, std::string_view value) {
+    if (value == "none") {
+      options_.journal = std::filesystem::path();
+      return true;
+    }
+    return TakePath(option, value, options_.journal);
+  }
+
   template <typename Target>
   bool TakePath(std::string_view option, std::string_view value, Target& target) {
     if (value.empty()) return Fail(option, "needs a file or directory name");
@@ -218,6 +228,16 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
   }
   if (!parser.Finish()) return std::nullopt;
   return std::move(parser.Options());
+}
+
+std::optional<std::filesystem::path> JournalFolder(const LaunchOptions& options,
+                                                   const char* xdgDataHome, const char* home) {
+  if (options.journal) {
+    if (options.journal->empty()) return std::nullopt;
+    return options.journal;
+  }
+  if (options.frontEnd == FrontEndChoice::kHeadless) return std::nullopt;
+  return DefaultJournalFolder(xdgDataHome, home);
 }
 
 }  // namespace platform

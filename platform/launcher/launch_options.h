@@ -26,6 +26,9 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> keysFile;
   std::optional<std::filesystem::path> screensDir;
   std::optional<std::filesystem::path> speakerLog;
+  // --journal: the folder where the simulator keeps its own copy of the day; an empty path for
+  // --journal=none.
+  std::optional<std::filesystem::path> journal;
 };
 
 // args without the program path. Relative directories are taken from startDirectory, which is
@@ -34,5 +37,11 @@ struct LaunchOptions {
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
                                                 const std::filesystem::path& startDirectory,
                                                 std::string& error);
+
+// Where the day is kept: the folder of --journal; without it the user's data folder
+// (DefaultJournalFolder), except for the headless front end, whose scripted runs keep their
+// days only where --journal says. None for --journal=none.
+std::optional<std::filesystem::path> JournalFolder(const LaunchOptions& options,
+                                                   const char* xdgDataHome, const char* home);
 
 }  // namespace platform

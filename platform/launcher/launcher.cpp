@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "platform/day_journal.h"
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/launcher/launch_options.h"
@@ -42,6 +45,16 @@ std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string
     return nullptr;
   }
   return std::make_unique<HeadlessFrontEnd>(std::move(*keys), screens);
+}
+
+// The simulator's own copy of the day, named after the time this run starts.
+std::shared_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
+  const auto folder = JournalFolder(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!folder) return nullptr;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return std::make_shared<FolderDayJournal>(*folder, JournalRunName(local));
 }
 
 std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string& error) {
@@ -96,6 +109,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   }
   options->pc.programName = name;
   options->pc.printer = std::move(printer);
+  const std::shared_ptr<FolderDayJournal> journal = MakeJournal(*options);
+  options->pc.journal = journal;
   // A PC leaves the last text screen standing when a program ends; a terminal or a window does
   // not, and the headless front end has none, so what the program left on it is written to
   // standard output once the front end is closed.
@@ -116,6 +131,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   }
   frontEnd.reset();
   std::cout << lastScreen << std::flush;
+  if (journal && !journal->Failure().empty())
+    std::cerr << name << ": " << journal->Failure() << '\n';
   return exitCode;
 }
 

@@ -33,6 +33,11 @@ constexpr OptionHelp kOptions[] = {
      "the printer port's answers for tests, e.g. offline,ready"},
     {"--speaker-log=FILE", "die Töne des Lautsprechers als Zeilen 'ms hz'",
      "the speaker's sounds as lines 'ms hz'"},
+    {"--journal=DIR",
+     "Ordner der eigenen Kopie des Tages (Standard ~/.local/share/kalvanor, headless keiner; "
+     "none: keiner)",
+     "folder of the simulator's own copy of the day (default ~/.local/share/kalvanor, headless "
+     "none; none: no copy)"},
     {"--keys=FILE", "headless: die Tasten (Standard: Standardeingabe)",
      "headless: the keys to type (default: standard input)"},
     {"--screens=DIR", "headless: jeder Bildschirm beim Warten auf eine Taste als Datei",

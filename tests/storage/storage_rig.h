@@ -173,6 +173,7 @@ class TestPc final : public platform::Pc {
   platform::Dos& DosServices() override { return dos_; }
   platform::Graphics& Gfx() override { return inner_.Gfx(); }
   platform::PrinterPort& Printer() override { return inner_.Printer(); }
+  platform::DayJournal& Journal() override { return inner_.Journal(); }
 
   FaultyDos& Faults() { return dos_; }
 

@@ -60,6 +60,7 @@ TEST(LaunchOptionsTest, WrongOptionsAreRefusedWithAReason) {
       {"--free-space-c=lots"},
       {"--free-space-c=-2"},
       {"--printer="},
+      {"--journal="},
       {"--"},
       {"--frontend=terminal", "--keys=k"},
   };
@@ -67,6 +68,33 @@ TEST(LaunchOptionsTest, WrongOptionsAreRefusedWithAReason) {
     std::string error;
     EXPECT_FALSE(ParseLaunchOptions(args, kStart, error)) << args[0];
     EXPECT_NE(error.find(args.back().substr(0, 4)), std::string::npos) << error;
+  }
+}
+
+// The front end and --journal decide where the day is kept; the user's folder is the default
+// of the programs a person uses, never of a scripted headless run.
+TEST(LaunchOptionsTest, TheJournalFolderByFrontEndAndOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* xdgDataHome;
+    std::optional<std::filesystem::path> folder;
+  };
+  const Case cases[] = {
+      {{"--frontend=terminal"}, "/data", "/data/kalvanor"},
+      {{"--frontend=window"}, nullptr, "/home/anna/.local/share/kalvanor"},
+      {{}, "/data", "/data/kalvanor"},
+      {{"--frontend=headless"}, "/data", std::nullopt},
+      {{"--frontend=headless", "--journal=days"}, "/data", "/start/days"},
+      {{"--frontend=terminal", "--journal=/j"}, "/data", "/j"},
+      {{"--frontend=terminal", "--journal=none"}, "/data", std::nullopt},
+      {{"--frontend=window", "--journal=none"}, nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = ParseLaunchOptions(c.args, kStart, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(JournalFolder(*options, c.xdgDataHome, "/home/anna"), c.folder)
+        << (c.args.empty() ? "(no options)" : c.args.back());
   }
 }
 
