@@ -88,6 +88,9 @@ void HeadlessFrontEnd::SpeakerSweep(Machine&, const ToneSweep&) {}
 bool HeadlessFrontEnd::HaveNext() {
   while (next_ >= keys_.size()) {
     if (stream_ == nullptr) return false;
+    // The keys typed so far are done with: a long session from a pipe holds only its next line.
+    keys_.clear();
+    next_ = 0;
     std::string line;
     std::string error;
     if (!std::getline(*stream_, line)) {
