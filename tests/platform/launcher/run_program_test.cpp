@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/day_journal.h"
+#include "platform/host_files.h"
 #include "platform/launcher/launcher.h"
 #include "tests/platform/test_support.h"
 
@@ -60,6 +62,34 @@ TEST(RunProgramTest, KeysRunningOutEndTheProgramWithExitCodeZero) {
       });
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(reads, 1);  // the Ctrl-C typed when the keys ran out
+}
+
+// The program hands its day to the journal of --journal; a copy that cannot be kept is named on
+// standard error once the program has ended, never on the PC's screen.
+TEST(RunProgramTest, TheJournalKeepsTheDayOrSaysWhyNotAfterTheEnd) {
+  TempDir dir;
+  dir.WriteFile("keys.txt", "");
+  dir.WriteFile("taken", "a file where the folder should be");
+  const std::vector<std::uint8_t> day(7111, 42);
+  const auto program = [&](Pc& pc) { pc.Journal().KeepDay(day); };
+  const std::string keys = "--keys=" + (dir.Path() / "keys.txt").string();
+
+  EXPECT_EQ(
+      Launch({"--frontend=headless", keys, "--journal=" + (dir.Path() / "days").string()}, program),
+      0);
+  const HostDirectoryListing kept = ListHostDirectory(dir.Path() / "days");
+  ASSERT_EQ(kept.fileNames.size(), 1u);
+  EXPECT_EQ(ReadHostFile(dir.Path() / "days" / kept.fileNames[0]).bytes, day);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(
+      Launch({"--frontend=headless", keys, "--journal=" + (dir.Path() / "taken" / "days").string()},
+             program),
+      0);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(
+      message.find("kalvanor: the day could not be kept in " + (dir.Path() / "taken").string()), 0u)
+      << message;
 }
 
 TEST(RunProgramTest, OptionAndKeyErrorsEndWithExitCodeTwo) {
