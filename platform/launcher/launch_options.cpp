@@ -50,6 +50,11 @@ class OptionParser {
       options_.request = *request;
       return true;
     }
+    if (name == "--mute") {
+      if (equals != std::string_view::npos) return Fail(option, "takes no value");
+      options_.muted = true;
+      return true;
+    }
     const Taker take = ValuedOption(name);
     if (take == nullptr) return Fail(option, "is not an option");
     if (equals == std::string_view::npos) return Fail(option, "needs a value after '='");

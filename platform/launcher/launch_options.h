@@ -19,6 +19,7 @@ enum class LaunchRequest { kRun, kHelp, kVersion };
 struct LaunchOptions {
   LaunchRequest request = LaunchRequest::kRun;
   FrontEndChoice frontEnd = FrontEndChoice::kAutomatic;
+  bool muted = false;   // --mute: the speaker is shown, not heard (the window starts muted)
   PcConfig pc;          // drives, start drive, adapter, seed, free space, the program's arguments
   std::string printer;  // --printer, by default LPT1.PRN in the start directory
   std::string printerCommand;               // --printer-command: takes the bytes instead

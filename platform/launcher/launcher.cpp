@@ -63,17 +63,18 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
       return MakeHeadless(options, error);
 #ifdef KV_WITH_TERMINAL
     case FrontEndChoice::kTerminal:
-      return MakeTerminalFrontEnd(error);
+      return MakeTerminalFrontEnd(options.muted, error);
 #endif
 #ifdef KV_WITH_WINDOW
     case FrontEndChoice::kWindow:
-      return MakeWindowFrontEnd(error);
+      return MakeWindowFrontEnd(options.muted, error);
 #endif
     default:
       break;
   }
 #ifdef KV_WITH_TERMINAL
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return MakeTerminalFrontEnd(error);
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
+    return MakeTerminalFrontEnd(options.muted, error);
 #endif
   error =
       "standard input and output are not a terminal; use --frontend=headless and give the keys "

@@ -31,6 +31,8 @@ constexpr OptionHelp kOptions[] = {
      "send the bytes for LPT1 to a command, e.g. 'lp -o raw'"},
     {"--printer-status=LIST", "Antworten des Druckers für Tests, z. B. offline,ready",
      "the printer port's answers for tests, e.g. offline,ready"},
+    {"--mute", "ohne Ton: der Lautsprecher wird nur angezeigt (im Fenster: F12)",
+     "no sound: the speaker is only shown (in the window: F12)"},
     {"--speaker-log=FILE", "die Töne des Lautsprechers als Zeilen 'ms hz'",
      "the speaker's sounds as lines 'ms hz'"},
     {"--journal=DIR",

@@ -123,17 +123,10 @@ Cell PixelCell(const std::vector<int>& dots, const GraphicsView& view) {
   return cell;
 }
 
-struct Area {
-  int left;
-  int top;
-  int columns;
-  int rows;
-};
-
 // Characters next to each other on one line (at most one blank apart) are written one cell
 // after the other from the cell where the first one stands, so that a word stays a word where
 // a glyph is narrower or wider than a cell.
-void WriteCharacters(Frame& frame, const Area& area, const GraphicsView& view,
+void WriteCharacters(Frame& frame, const ScreenArea& area, const GraphicsView& view,
                      std::vector<DrawnCharacter> characters) {
   std::stable_sort(characters.begin(), characters.end(),
                    [](const DrawnCharacter& a, const DrawnCharacter& b) {
@@ -151,10 +144,10 @@ void WriteCharacters(Frame& frame, const Area& area, const GraphicsView& view,
       runColumn = static_cast<int>(c.x * area.columns / view.width);
     }
     previous = &c;
-    const int column = area.left + runColumn + static_cast<int>((c.x - runX) / kGlyphSize);
-    const int row = area.top + static_cast<int>((c.y + kGlyphSize / 2) * area.rows / view.height);
-    if (column < area.left || column >= area.left + area.columns || row < area.top ||
-        row >= area.top + area.rows)
+    const int column = area.column + runColumn + static_cast<int>((c.x - runX) / kGlyphSize);
+    const int row = area.row + static_cast<int>((c.y + kGlyphSize / 2) * area.rows / view.height);
+    if (column < area.column || column >= area.column + area.columns || row < area.row ||
+        row >= area.row + area.rows)
       continue;
     Cell& cell = frame.At(column, row);
     cell.glyph = kCp437[c.character];
@@ -201,14 +194,19 @@ char32_t SextantCharacter(unsigned dots) {
                                (v > kRightHalf ? 1 : 0));
 }
 
+ScreenArea GraphicsScreenArea(int columns, int rows) {
+  ScreenArea area{0, 0, std::min(columns, kScreenColumns), std::min(rows, kScreenRows)};
+  area.column = (columns - area.columns) / 2;
+  area.row = (rows - area.rows) / 2;
+  return area;
+}
+
 Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, ChartCells cells) {
   Frame frame(columns, rows);
   if (view.width <= 0 || view.height <= 0 || columns <= 0 || rows <= 0 ||
       view.pixels.size() < static_cast<std::size_t>(view.width) * view.height)
     return frame;
-  Area area{0, 0, std::min(columns, kScreenColumns), std::min(rows, kScreenRows)};
-  area.left = (columns - area.columns) / 2;
-  area.top = (rows - area.rows) / 2;
+  const ScreenArea area = GraphicsScreenArea(columns, rows);
   const DotGrid grid = GridOf(cells);
 
   const std::vector<DrawnCharacter> characters = VisibleCharacters(view);
@@ -228,7 +226,7 @@ Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, Char
               sampler.IndexAt(column * grid.across + across, row * grid.down + down);
         }
       }
-      frame.At(area.left + column, area.top + row) =
+      frame.At(area.column + column, area.row + row) =
           grid.across == 1 ? PixelCell(dots, view) : DotCell(dots, cells, pageBackground, view);
     }
   }

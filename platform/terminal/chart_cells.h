@@ -32,7 +32,10 @@ ChartCells ChooseChartCells(const PictureEnvironment& environment,
 char32_t BrailleCharacter(unsigned dots);
 char32_t SextantCharacter(unsigned dots);
 
-// The page in the centred area of at most 80 x 25 cells of a window of columns x rows.
+// The centred area of at most 80 x 25 cells of a window of columns x rows that the page takes.
+ScreenArea GraphicsScreenArea(int columns, int rows);
+
+// The page in its area (GraphicsScreenArea) of a window of columns x rows.
 Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, ChartCells cells);
 
 }  // namespace platform::terminal

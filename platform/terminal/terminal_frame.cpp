@@ -10,14 +10,8 @@
 namespace platform::terminal {
 namespace {
 
-struct Origin {
-  int column;
-  int row;
-};
-
-Origin TextOrigin(const TextScreenView& view, int columns, int rows) {
-  return {(columns - view.columns) / 2, (rows - kTextRows) / 2};
-}
+// The indicator in bright yellow on black, the colours of a warning on the PC's screen.
+constexpr std::uint32_t kIndicatorColour = kTextPalette[14];
 
 std::u32string Ascii(const std::string& text) {
   return {text.begin(), text.end()};
@@ -55,14 +49,46 @@ bool TextScreenFits(const TextScreenView& view, int columns, int rows) {
   return columns >= view.columns && rows >= kTextRows;
 }
 
+ScreenArea TextScreenArea(const TextScreenView& view, int columns, int rows) {
+  return {(columns - view.columns) / 2, (rows - kTextRows) / 2, view.columns, kTextRows};
+}
+
+bool PutSpeakerIndicator(Frame& frame, const ScreenArea& screen, std::u32string_view text) {
+  if (text.empty()) return false;
+  const int below = screen.row + screen.rows;
+  const int rightOfScreen = screen.column + screen.columns;
+  int column = 0;
+  int row = 0;
+  int room = 0;
+  if (below >= 0 && below < frame.rows) {
+    column = std::max(screen.column, 0);
+    row = below;
+    room = frame.columns - column;
+  } else {
+    // One blank between the screen and the indicator.
+    column = rightOfScreen + 1;
+    row = below - 1;
+    room = frame.columns - column;
+  }
+  if (room <= 0 || row < 0 || row >= frame.rows) return false;
+  const int count = std::min(room, static_cast<int>(text.size()));
+  for (int i = 0; i < count; ++i) {
+    Cell& cell = frame.At(column + i, row);
+    cell = Cell{};
+    cell.glyph = text[static_cast<std::size_t>(i)];
+    cell.foreground = kIndicatorColour;
+  }
+  return true;
+}
+
 Frame ComposeTextFrame(const TextScreenView& view, int columns, int rows, bool blinkShown) {
   Frame frame(columns, rows);
-  const Origin origin = TextOrigin(view, columns, rows);
+  const ScreenArea area = TextScreenArea(view, columns, rows);
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < view.columns; ++column) {
       const std::size_t at = static_cast<std::size_t>(row * view.columns + column) * 2;
-      const int x = origin.column + column;
-      const int y = origin.row + row;
+      const int x = area.column + column;
+      const int y = area.row + row;
       if (at + 1 >= view.cells.size() || x < 0 || x >= columns || y < 0 || y >= rows) continue;
       frame.At(x, y) = TextCell(view.cells[at], view.cells[at + 1], view.monochrome, blinkShown);
     }
@@ -75,8 +101,8 @@ Cursor TextCursor(const TextScreenView& view, int columns, int rows) {
   const bool onScreen = view.cursorColumn >= 0 && view.cursorColumn < view.columns &&
                         view.cursorRow >= 0 && view.cursorRow < kTextRows;
   if (shape == CursorShape::kHidden || !onScreen) return {};
-  const Origin origin = TextOrigin(view, columns, rows);
-  return {shape, origin.column + view.cursorColumn, origin.row + view.cursorRow};
+  const ScreenArea area = TextScreenArea(view, columns, rows);
+  return {shape, area.column + view.cursorColumn, area.row + view.cursorRow};
 }
 
 Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededRows, bool utf8) {

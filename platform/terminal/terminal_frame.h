@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/cell_look.h"
@@ -61,9 +62,27 @@ CursorShape CursorShapeOf(const TextScreenView& view);
 
 bool TextScreenFits(const TextScreenView& view, int columns, int rows);
 
+// The cells of the window that show the PC's screen.
+struct ScreenArea {
+  int column = 0;  // of the top-left cell
+  int row = 0;
+  int columns = 0;
+  int rows = 0;
+  bool operator==(const ScreenArea&) const = default;
+};
+
+// Where ComposeTextFrame puts the text screen.
+ScreenArea TextScreenArea(const TextScreenView& view, int columns, int rows);
+
 // The text screen centred in a window of columns x rows, which must fit it.
 Frame ComposeTextFrame(const TextScreenView& view, int columns, int rows, bool blinkShown);
 Cursor TextCursor(const TextScreenView& view, int columns, int rows);
+
+// Writes the speaker's indicator (SpeakerIndicator) in the window outside the screen's area,
+// never over one of its cells: from the screen's left edge on the row below it, or where the
+// window has no row to spare, right of the screen's last row. Cut to the room there is; false
+// when there is none.
+bool PutSpeakerIndicator(Frame& frame, const ScreenArea& screen, std::u32string_view text);
 
 // The request for a window of at least neededColumns x neededRows.
 Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededRows, bool utf8);

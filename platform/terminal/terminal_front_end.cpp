@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/speaker_indicator.h"
 #include "platform/terminal/chart_cells.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_decoder.h"
@@ -123,14 +124,15 @@ class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd(std::unique_ptr<SignalBridge> signals, std::unique_ptr<CursesScreen> screen,
                    terminal::KeyDecoderOptions options, PictureProtocol pictures,
-                   terminal::ChartCells chartCells, std::string typedAhead)
+                   terminal::ChartCells chartCells, bool muted, std::string typedAhead)
       : signals_(std::move(signals)),
         screen_(std::move(screen)),
         options_(options),
         start_(std::chrono::steady_clock::now()),
         pending_(std::move(typedAhead)),
         scaledPage_(chartCells),
-        picture_(pictures) {}
+        picture_(pictures),
+        muted_(muted) {}
 
   ~TerminalFrontEnd() override {
     screen_.reset();
@@ -162,11 +164,16 @@ class TerminalFrontEnd final : public FrontEnd {
         .count();
   }
 
-  void Bell(Machine&) override { screen_->Bell(); }
+  void Bell(Machine&) override {
+    speaker_.BellRung(NowMs());
+    if (!muted_) screen_->Bell();
+  }
 
-  // Speaker tones other than the bell are not played in a terminal.
-  void SpeakerChanged(Machine&, int) override {}
-  void SpeakerSweep(Machine&, const ToneSweep&) override {}
+  // A terminal cannot play the speaker's tones: they are shown.
+  void SpeakerChanged(Machine&, int hertz) override { speaker_.ToneChanged(hertz); }
+  void SpeakerSweep(Machine&, const ToneSweep& sweep) override {
+    speaker_.SweepStarted(sweep.name);
+  }
 
  private:
   bool BlinkShown() const { return TextBlinkOn(NowMs()); }
@@ -182,6 +189,7 @@ class TerminalFrontEnd final : public FrontEnd {
     };
     if (blinking_) atMost(kTextBlinkHalfMs - now % kTextBlinkHalfMs);
     if (!pending_.empty()) atMost(pendingSinceMs_ + terminal::kEscDelayMs - now);
+    if (const int change = speaker_.MsUntilChange(now); change >= 0) atMost(change);
 
     std::array<pollfd, 2> fds = {
         {{inputClosed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {signals_->WakeFd(), POLLIN, 0}}};
@@ -236,17 +244,23 @@ class TerminalFrontEnd final : public FrontEnd {
     terminal::Cursor cursor;
     blinking_ = false;
     bool picture = false;
+    terminal::ScreenArea area;
+    terminal::PicturePlacement placement;
     if (machine.Display() == DisplayKind::kGraphics) {
       tooSmall_ = columns < terminal::kMinGraphicsColumns || rows < terminal::kMinGraphicsRows;
       picture = picture_.On() && !tooSmall_;
       if (picture) {
         // Blanks under the picture, so that nothing of the text screen shows through.
         next = Frame(columns, rows);
+        placement =
+            terminal::PlacePicture(columns, rows, screen_->CellSize(), picture_.KeepsLastRowFree());
+        area = {placement.column, placement.row, placement.columns, placement.rows};
       } else {
         next = tooSmall_
                    ? terminal::ComposeTooSmallFrame(columns, rows, terminal::kMinGraphicsColumns,
                                                     terminal::kMinGraphicsRows, screen_->Utf8())
                    : scaledPage_.Of(machine.GraphicsScreen(), columns, rows);
+        area = terminal::GraphicsScreenArea(columns, rows);
       }
     } else {
       const TextScreenView view = machine.TextScreen();
@@ -258,22 +272,29 @@ class TerminalFrontEnd final : public FrontEnd {
         next = terminal::ComposeTextFrame(view, columns, rows, BlinkShown());
         cursor = terminal::TextCursor(view, columns, rows);
         blinking_ = ScreenHasBlinkingCells(view);
+        area = terminal::TextScreenArea(view, columns, rows);
       }
     }
+    if (!tooSmall_) terminal::PutSpeakerIndicator(next, area, SpeakerText());
     if (!picture && picture_.Shown()) RemovePicture();
     for (std::size_t i : terminal::ChangedCells(shown_, next)) {
       screen_->Put(static_cast<int>(i) % columns, static_cast<int>(i) / columns, next.cells[i]);
     }
     screen_->Update(cursor);
     shown_ = std::move(next);
-    if (picture) ShowPicture(machine.GraphicsScreen(), columns, rows);
+    if (picture) ShowPicture(machine.GraphicsScreen(), placement);
   }
 
-  void ShowPicture(const GraphicsView& view, int columns, int rows) {
-    const terminal::PicturePlacement placement =
-        terminal::PlacePicture(columns, rows, screen_->CellSize(), picture_.KeepsLastRowFree());
+  void ShowPicture(const GraphicsView& view, const terminal::PicturePlacement& placement) {
     const std::string bytes = picture_.Update(view, placement);
     if (!bytes.empty()) screen_->WriteAt(placement.column, placement.row, bytes);
+  }
+
+  // The indicator's text; its note sign as an asterisk where the locale has no such sign.
+  std::u32string SpeakerText() const {
+    std::u32string text(speaker_.TextAt(NowMs()));
+    if (!text.empty() && !screen_->CanShow(text.front())) text.front() = U'*';
+    return text;
   }
 
   // The picture goes, and the whole screen is drawn again over it.
@@ -302,6 +323,8 @@ class TerminalFrontEnd final : public FrontEnd {
   bool blinking_ = false;
   bool tooSmall_ = false;
   bool inputClosed_ = false;
+  bool muted_;
+  SpeakerIndicator speaker_;
   std::string farewell_;
 };
 
@@ -335,7 +358,7 @@ bool IsRxvt(const char* term) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(bool muted, std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "standard input and output are not a terminal";
     return nullptr;
@@ -360,7 +383,7 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) {
   const terminal::ChartCells chartCells =
       terminal::ChooseChartCells(environment, [&screen](char32_t c) { return screen->CanShow(c); });
   return std::make_unique<TerminalFrontEnd>(std::move(signals), std::move(screen), options,
-                                            pictures, chartCells, std::move(typedAhead));
+                                            pictures, chartCells, muted, std::move(typedAhead));
 }
 
 }  // namespace platform

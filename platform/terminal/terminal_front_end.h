@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// A front end on the controlling terminal, or nullptr with the reason in error.
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
+// A front end on the controlling terminal, or nullptr with the reason in error. Muted, it does
+// not ring the terminal's bell; the speaker is shown beside the screen either way.
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(bool muted, std::string& error);
 
 }  // namespace platform

@@ -52,8 +52,6 @@ std::optional<int> FunctionKeyNumber(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
     return 1 + (scancode - SDL_SCANCODE_F1);
   }
-  if (scancode == SDL_SCANCODE_F11) return 11;
-  if (scancode == SDL_SCANCODE_F12) return 12;
   return std::nullopt;
 }
 
@@ -193,7 +191,7 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
   if (const char c = UsCharacterAt(scancode)) return ScanCodeOf(c);
   if (scancode == SDL_SCANCODE_KP_DIVIDE) return ScanCodeOf('/');
   // F1 to F10 have their codes as scan codes; F11 and F12 sit apart.
-  if (const auto n = FunctionKeyNumber(scancode); n && *n <= 10) return FunctionKey(*n)->scan;
+  if (const auto n = FunctionKeyNumber(scancode)) return FunctionKey(*n)->scan;
   if (const auto key = KeypadNavigationKey(scancode)) return NavigationKeyPress(*key).scan;
   for (const ScanOfKey& entry : kOtherScans) {
     if (entry.key == scancode) return entry.scan;
@@ -213,6 +211,15 @@ std::optional<PcKeyAction> KeyTranslator::KeyDown(const SDL_Keysym& key) {
   if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
     textTaken_ = true;
     return PcKeyAction{PcKeyAction::Kind::kPrintScreen, {}};
+  }
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0)) {
+    textTaken_ = true;
+    return PcKeyAction{PcKeyAction::Kind::kFullScreen, {}};
+  }
+  if (key.scancode == SDL_SCANCODE_F12) {
+    textTaken_ = true;
+    return PcKeyAction{PcKeyAction::Kind::kSound, {}};
   }
   if (const auto n = FunctionKeyNumber(key.scancode)) {
     press = FunctionKey(*n, alt     ? KeyModifier::kAlt

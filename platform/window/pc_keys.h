@@ -18,8 +18,10 @@
 
 namespace platform::window {
 
+// A key of the PC, or one of the keys that belong to the window: F11 and Alt+Enter switch full
+// screen, F12 the sound; no program uses them.
 struct PcKeyAction {
-  enum class Kind { kKey, kPrintScreen };
+  enum class Kind { kKey, kPrintScreen, kFullScreen, kSound };
   Kind kind = Kind::kKey;
   KeyPress key{};
   bool operator==(const PcKeyAction&) const = default;

@@ -122,4 +122,15 @@ PictureRect FitScreen(int outputWidth, int outputHeight) {
   return rect;
 }
 
+PictureRect FitScreenWhole(int outputWidth, int outputHeight) {
+  constexpr int kUnitWidth = 640;
+  constexpr int kUnitHeight = 480;
+  const int times = std::min(outputWidth / kUnitWidth, outputHeight / kUnitHeight);
+  if (times < 1) return FitScreen(outputWidth, outputHeight);
+  PictureRect rect{0, 0, kUnitWidth * times, kUnitHeight * times};
+  rect.x = (outputWidth - rect.width) / 2;
+  rect.y = (outputHeight - rect.height) / 2;
+  return rect;
+}
+
 }  // namespace platform::window

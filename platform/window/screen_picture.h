@@ -52,4 +52,8 @@ struct PictureRect {
 // Where the screen appears in an output of the given size: the largest 4:3 area, centred.
 PictureRect FitScreen(int outputWidth, int outputHeight);
 
+// The same for the full screen: the largest whole multiple of the VGA's 640 x 480 that fits, so
+// that the 640 pixels of a row are enlarged evenly; FitScreen where not even 640 x 480 fits.
+PictureRect FitScreenWhole(int outputWidth, int outputHeight);
+
 }  // namespace platform::window

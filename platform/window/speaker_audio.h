@@ -22,6 +22,8 @@ class SpeakerAudio {
   void SetTone(int hertz);
   void PlaySweep(const ToneSweep& sweep);
   void RingBell();
+  // No audio device could be opened: nothing is heard.
+  bool Unavailable() const { return unavailable_; }
   // Closes the device when the speaker has been quiet long enough; otherwise the milliseconds
   // after which to ask again, -1 when the device is closed.
   int CloseWhenQuiet();

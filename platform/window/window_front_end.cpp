@@ -9,10 +9,12 @@
 #include <string>
 
 #include "platform/pc_keyboard.h"
+#include "platform/speaker_indicator.h"
 #include "platform/window/pc_keys.h"
 #include "platform/window/screen_picture.h"
 #include "platform/window/speaker_audio.h"
 #include "platform/window/window_screen.h"
+#include "platform/window/window_title.h"
 
 namespace platform {
 namespace {
@@ -48,18 +50,24 @@ bool RealDisplay() {
 
 class WindowFrontEnd final : public FrontEnd {
  public:
-  WindowFrontEnd(std::unique_ptr<SdlVideo> video, std::unique_ptr<window::WindowScreen> screen)
-      : video_(std::move(video)), screen_(std::move(screen)) {}
+  WindowFrontEnd(std::unique_ptr<SdlVideo> video, std::unique_ptr<window::WindowScreen> screen,
+                 bool muted)
+      : video_(std::move(video)), screen_(std::move(screen)), muted_(muted) {}
 
   void WaitForKey(Machine& machine) override;
   void PollKeys(Machine& machine) override;
   void Delay(Machine& machine, int milliseconds) override;
   std::int64_t NowMs() const override;
-  void Bell(Machine&) override { audio_.RingBell(); }
-  void SpeakerChanged(Machine&, int hertz) override { audio_.SetTone(hertz); }
-  void SpeakerSweep(Machine&, const ToneSweep& sweep) override { audio_.PlaySweep(sweep); }
+  void Bell(Machine&) override;
+  void SpeakerChanged(Machine&, int hertz) override;
+  void SpeakerSweep(Machine&, const ToneSweep& sweep) override;
 
  private:
+  void ToggleSound();
+  // Whether the speaker can be heard: the sound is on and there is an audio device.
+  bool Heard() const { return !muted_ && !audio_.Unavailable(); }
+  // The milliseconds until the title must change by itself (a bell's flash ends), -1: never.
+  int MsUntilTitleChange() const;
   // Brings the window up to date with the emulated screen.
   void Show(const Machine& machine);
   // Waits up to timeoutMs (-1: without limit) for an event, then takes every pending one.
@@ -73,6 +81,9 @@ class WindowFrontEnd final : public FrontEnd {
   window::SpeakerAudio audio_;
   window::KeyTranslator keys_;
   RgbImage picture_;
+  bool muted_;
+  int toneHertz_ = 0;  // the speaker's tone, heard or not
+  SpeakerIndicator speaker_;
   bool blinking_ = false;
   bool closing_ = false;
   std::int64_t shownAtMs_ = 0;
@@ -87,7 +98,8 @@ void WindowFrontEnd::WaitForKey(Machine& machine) {
     // Ctrl-C was typed for the closed window and the program asks for more.
     if (closing_) throw ProgramExit{0};
     const int blinkTimeout = blinking_ ? MsUntilBlinkChange(NowMs()) : -1;
-    TakeEvents(machine, EarlierTimeout(blinkTimeout, audio_.CloseWhenQuiet()));
+    TakeEvents(machine, EarlierTimeout(EarlierTimeout(blinkTimeout, audio_.CloseWhenQuiet()),
+                                       MsUntilTitleChange()));
     Show(machine);
   }
 }
@@ -109,11 +121,39 @@ void WindowFrontEnd::Delay(Machine& machine, int milliseconds) {
       return;
     }
     const int remaining = static_cast<int>(std::max<std::int64_t>(0, end - now));
+    const int blinkTimeout = blinking_ ? MsUntilBlinkChange(now) : -1;
     TakeEvents(machine,
-               blinking_ ? std::min(remaining, MsUntilBlinkChange(now)) : remaining);
+               EarlierTimeout(remaining, EarlierTimeout(blinkTimeout, MsUntilTitleChange())));
     Show(machine);
     now = NowMs();
   } while (now < end);
+}
+
+void WindowFrontEnd::Bell(Machine&) {
+  speaker_.BellRung(NowMs());
+  if (!muted_) audio_.RingBell();
+}
+
+void WindowFrontEnd::SpeakerChanged(Machine&, int hertz) {
+  toneHertz_ = hertz;
+  speaker_.ToneChanged(hertz);
+  if (!muted_) audio_.SetTone(hertz);
+}
+
+void WindowFrontEnd::SpeakerSweep(Machine&, const ToneSweep& sweep) {
+  // Sound turned on during a sweep is heard from the next tone on.
+  toneHertz_ = 0;
+  speaker_.SweepStarted(sweep.name);
+  if (!muted_) audio_.PlaySweep(sweep);
+}
+
+void WindowFrontEnd::ToggleSound() {
+  muted_ = !muted_;
+  audio_.SetTone(muted_ ? 0 : toneHertz_);
+}
+
+int WindowFrontEnd::MsUntilTitleChange() const {
+  return Heard() ? -1 : speaker_.MsUntilChange(NowMs());
 }
 
 std::int64_t WindowFrontEnd::NowMs() const {
@@ -132,6 +172,9 @@ void WindowFrontEnd::Show(const Machine& machine) {
     blinking_ = false;
   }
   screen_->Show(picture_);
+  screen_->SetTitle(
+      window::WindowTitle(program_invocation_short_name, muted_,
+                          Heard() ? std::u32string_view() : speaker_.TextAt(NowMs())));
   shownAtMs_ = NowMs();
 }
 
@@ -156,10 +199,20 @@ void WindowFrontEnd::Handle(const SDL_Event& event, Machine& machine) {
       break;
     case SDL_KEYDOWN:
       if (const auto action = keys_.KeyDown(event.key.keysym)) {
-        if (action->kind == window::PcKeyAction::Kind::kPrintScreen) {
-          machine.PressPrintScreen();
-        } else {
-          machine.PushKey(action->key);
+        switch (action->kind) {
+          case window::PcKeyAction::Kind::kPrintScreen:
+            machine.PressPrintScreen();
+            break;
+          case window::PcKeyAction::Kind::kFullScreen:
+            screen_->ToggleFullScreen();
+            break;
+          case window::PcKeyAction::Kind::kSound:
+            ToggleSound();
+            Show(machine);
+            break;
+          case window::PcKeyAction::Kind::kKey:
+            machine.PushKey(action->key);
+            break;
         }
       }
       break;
@@ -180,7 +233,7 @@ void WindowFrontEnd::Close(Machine& machine) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error) {
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
     error =
@@ -214,7 +267,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error) {
   }
   auto screen = window::WindowScreen::Open(program_invocation_short_name, error);
   if (!screen) return nullptr;
-  return std::make_unique<WindowFrontEnd>(std::move(video), std::move(screen));
+  return std::make_unique<WindowFrontEnd>(std::move(video), std::move(screen), muted);
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 
 // A front end in a new window, or nullptr with the reason in error (no display, no video
-// driver).
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error);
+// driver). Muted, the window starts with its sound off (F12 turns it on).
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error);
 
 }  // namespace platform

@@ -60,10 +60,24 @@ void WindowScreen::Hide() {
   SDL_HideWindow(window_.get());
 }
 
+void WindowScreen::ToggleFullScreen() {
+  const Uint32 flags = fullScreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window_.get(), flags) != 0) return;
+  fullScreen_ = !fullScreen_;
+  Redraw();
+}
+
+void WindowScreen::SetTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_.get(), title_.c_str());
+}
+
 void WindowScreen::Paint(PictureRect area, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr || shown_.width <= 0) return;
-  const PictureRect fit = FitScreen(surface->w, surface->h);
+  const PictureRect fit =
+      fullScreen_ ? FitScreenWhole(surface->w, surface->h) : FitScreen(surface->w, surface->h);
   if (fit.width <= 0 || fit.height <= 0) return;
   if (!canvas_ || !scaler_.Fits(shown_.width, shown_.height, fit.width, fit.height)) {
     scaler_ = PictureScaler(shown_.width, shown_.height, fit.width, fit.height);

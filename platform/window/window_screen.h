@@ -1,6 +1,7 @@
 // The host window that shows the PC's screen: the picture enlarged sharply to the largest 4:3
-// area of the window, on black. Only the part of the picture that changed is drawn again, so
-// that a blinking letter or a typed character costs next to nothing.
+// area of the window (in full screen: the largest whole multiple of 640 x 480), on black. Only the
+// part of the picture that changed is drawn again, so that a blinking letter or a typed character
+// costs next to nothing.
 #pragma once
 
 #include <SDL2/SDL_surface.h>
@@ -33,6 +34,12 @@ class WindowScreen {
   // Draws the whole window again, after it was uncovered or resized.
   void Redraw();
   void Hide();
+  // Full screen on the window's display and back; in full screen the screen is enlarged by a
+  // whole number where it can be (FitScreenWhole).
+  void ToggleFullScreen();
+  bool FullScreen() const { return fullScreen_; }
+  // Sets the title when it differs from the one shown.
+  void SetTitle(const std::string& title);
 
  private:
   explicit WindowScreen(SdlHandle<SDL_Window> window) : window_(std::move(window)) {}
@@ -43,6 +50,8 @@ class WindowScreen {
   SdlHandle<SDL_Surface> canvas_;  // the enlarged picture
   PictureScaler scaler_;
   RgbImage shown_;
+  bool fullScreen_ = false;
+  std::string title_;
 };
 
 }  // namespace platform::window

@@ -19,15 +19,17 @@ TEST(LaunchOptionsTest, DefaultsAndTheProgramsOwnArguments) {
   EXPECT_EQ(options->pc.drives[2], kStart);
   EXPECT_FALSE(options->pc.drives[0]);
   EXPECT_EQ(options->printer, "/start/LPT1.PRN");
+  EXPECT_FALSE(options->muted);
 }
 
 TEST(LaunchOptionsTest, EveryOptionReachesItsSetting) {
   std::string error;
-  const auto options = ParseLaunchOptions(
-      {"--frontend=headless", "--drive-a=floppy", "--drive-D=/mnt/d", "--drive-c=/c",
-       "--start-drive=a", "--free-space-c=9999", "--free-space-a=-1", "--adapter=HERC",
-       "--printer=out.prn", "--speaker-log=/tmp/s.log", "--keys=k.txt", "--screens=shots"},
-      kStart, error);
+  const auto options =
+      ParseLaunchOptions({"--frontend=headless", "--drive-a=floppy", "--drive-D=/mnt/d",
+                          "--drive-c=/c", "--start-drive=a", "--free-space-c=9999",
+                          "--free-space-a=-1", "--adapter=HERC", "--printer=out.prn",
+                          "--speaker-log=/tmp/s.log", "--keys=k.txt", "--screens=shots", "--mute"},
+                         kStart, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->frontEnd, FrontEndChoice::kHeadless);
   EXPECT_EQ(options->pc.drives[0], kStart / "floppy");
@@ -41,6 +43,7 @@ TEST(LaunchOptionsTest, EveryOptionReachesItsSetting) {
   EXPECT_EQ(options->speakerLog, std::filesystem::path("/tmp/s.log"));
   EXPECT_EQ(options->keysFile, kStart / "k.txt");
   EXPECT_EQ(options->screensDir, kStart / "shots");
+  EXPECT_TRUE(options->muted);
   EXPECT_TRUE(options->pc.args.empty());
 }
 
@@ -61,6 +64,7 @@ TEST(LaunchOptionsTest, WrongOptionsAreRefusedWithAReason) {
       {"--free-space-c=-2"},
       {"--printer="},
       {"--journal="},
+      {"--mute=yes"},
       {"--"},
       {"--frontend=terminal", "--keys=k"},
   };

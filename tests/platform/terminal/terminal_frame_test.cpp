@@ -109,6 +109,56 @@ TEST(TextFrame, TheWindowMustHoldTheWholeScreen) {
   EXPECT_TRUE(TextScreenFits(narrow.View(), 40, 25));
 }
 
+TEST(SpeakerIndicator, StandsOutsideTheScreenWhereThereIsRoom) {
+  struct Case {
+    const char* what;
+    int columns;
+    int rows;
+    ScreenArea screen;
+    std::u32string text;
+    bool placed;
+    int column;  // of the first character
+    int row;
+    std::u32string shown;
+  };
+  const std::vector<Case> cases = {
+      {"below the main screen", 100, 30, {30, 2, 40, 25}, U"♪ Sirene", true, 30, 27, U"♪ Sirene"},
+      {"below the chart", 100, 30, {10, 2, 80, 25}, U"♪ Ton", true, 10, 27, U"♪ Ton"},
+      {"on the one row to spare", 80, 26, {0, 0, 80, 25}, U"♪ Piep", true, 0, 25, U"♪ Piep"},
+      {"beside the screen without a row to spare",
+       80,
+       25,
+       {20, 0, 40, 25},
+       U"♪ Sirene",
+       true,
+       61,
+       24,
+       U"♪ Sirene"},
+      {"cut to the room beside", 84, 25, {2, 0, 80, 25}, U"♪ Sirene", true, 83, 24, U"♪"},
+      {"no room", 80, 25, {0, 0, 80, 25}, U"♪ Sirene", false, 0, 0, U""},
+      {"nothing to show", 100, 30, {30, 2, 40, 25}, U"", false, 0, 0, U""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame frame(c.columns, c.rows);
+    for (int row = 0; row < c.screen.rows; ++row) {
+      for (int column = 0; column < c.screen.columns; ++column) {
+        frame.At(c.screen.column + column, c.screen.row + row).glyph = U'#';
+      }
+    }
+    const Frame before = frame;
+    EXPECT_EQ(PutSpeakerIndicator(frame, c.screen, c.text), c.placed);
+    std::vector<std::size_t> changed = ChangedCells(before, frame);
+    ASSERT_EQ(changed.size(), c.shown.size());
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      const Cell& cell = frame.At(c.column + static_cast<int>(i), c.row);
+      EXPECT_EQ(cell.glyph, c.shown[i]);
+      EXPECT_EQ(cell.foreground, kYellow);
+      EXPECT_EQ(cell.background, kBlack);
+    }
+  }
+}
+
 TEST(TextFrame, CursorPlacesAndShapes) {
   struct Case {
     const char* what;

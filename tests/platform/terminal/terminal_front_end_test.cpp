@@ -126,7 +126,7 @@ FakeMachine ReadyScreen() {
 using KeyAction = std::function<void(FakeMachine&, const KeyPress&)>;
 int ReportKeysUntilQ(int report, FakeMachine& machine, const KeyAction& onKey = {}) {
   std::string error;
-  auto frontEnd = MakeTerminalFrontEnd(error);
+  auto frontEnd = MakeTerminalFrontEnd(false, error);
   if (!frontEnd) {
     Report(report, "error " + error);
     return 3;
@@ -420,7 +420,7 @@ TEST(TerminalFrontEnd, ASecondRequestToEndEndsABusyProgramAtOnce) {
   PtyChild child([](int report) {
     FakeMachine machine = ReadyScreen();
     std::string error;
-    auto frontEnd = MakeTerminalFrontEnd(error);
+    auto frontEnd = MakeTerminalFrontEnd(false, error);
     if (!frontEnd) return 3;
     frontEnd->Delay(machine, 0);
     Report(report, "busy");
@@ -445,7 +445,7 @@ TEST(TerminalFrontEnd, RestoresTheTerminalWhenTheProgramCrashes) {
     PtyChild child([signal](int report) {
       FakeMachine machine = ReadyScreen();
       std::string error;
-      auto frontEnd = MakeTerminalFrontEnd(error);
+      auto frontEnd = MakeTerminalFrontEnd(false, error);
       if (!frontEnd) return 3;
       frontEnd->Delay(machine, 0);
       Report(report, "shown");
@@ -495,7 +495,7 @@ TEST(TerminalFrontEnd, DelaySleepsAndTakesKeysAndWaitingUsesNoCpu) {
     FakeMachine machine = ReadyScreen();
     machine.Write(2, 3, "blinkt", 0x8E);  // blinking cells wake the wait a few times a second
     std::string error;
-    auto frontEnd = MakeTerminalFrontEnd(error);
+    auto frontEnd = MakeTerminalFrontEnd(false, error);
     if (!frontEnd) return 3;
     const auto start = std::chrono::steady_clock::now();
     frontEnd->Delay(machine, 400);
@@ -528,6 +528,49 @@ TEST(TerminalFrontEnd, DelaySleepsAndTakesKeysAndWaitingUsesNoCpu) {
   EXPECT_LE(ticksIdle, 5) << "the wait for a key uses the processor";
 }
 
+TEST(TerminalFrontEnd, ShowsTheSpeakerBelowTheScreenAndRingsTheBellUnlessMuted) {
+  for (const bool muted : {false, true}) {
+    SCOPED_TRACE(muted ? "muted" : "with sound");
+    PtyChild child([muted](int report) {
+      FakeMachine machine = ReadyScreen();
+      std::string error;
+      auto frontEnd = MakeTerminalFrontEnd(muted, error);
+      if (!frontEnd) return 3;
+      frontEnd->Delay(machine, 0);
+      Report(report, "shown");
+      frontEnd->WaitForKey(machine);
+      frontEnd->SpeakerChanged(machine, 1000);
+      frontEnd->Delay(machine, 200);
+      Report(report, "tone");
+      frontEnd->WaitForKey(machine);
+      frontEnd->SpeakerChanged(machine, 0);
+      frontEnd->Bell(machine);
+      frontEnd->Delay(machine, 50);
+      Report(report, "bell");
+      frontEnd->WaitForKey(machine);
+      return 0;
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForReport("shown"));
+    ASSERT_TRUE(child.WaitForOutput("BEREIT"));
+    child.Mark();
+    child.Type("t");
+    ASSERT_TRUE(child.WaitForReport("tone"));
+    // The 80 x 25 screen stands in rows 3 to 27 of the 30: the indicator on row 28, column 11.
+    EXPECT_TRUE(child.WaitForOutput("\x1b[28;11H")) << child.OutputSinceMark();
+    EXPECT_TRUE(child.WaitForOutput("♪ Ton")) << child.OutputSinceMark();
+    child.Mark();
+    child.Type("b");
+    ASSERT_TRUE(child.WaitForReport("bell"));
+    // Only the cells that change are written: the note sign stays.
+    EXPECT_TRUE(child.WaitForOutput("Piep")) << child.OutputSinceMark();
+    EXPECT_EQ(child.OutputSinceMark().find('\a') != std::string::npos, !muted)
+        << child.OutputSinceMark();
+    child.Type("q");
+    ASSERT_TRUE(WIFEXITED(child.WaitForExit()));
+  }
+}
+
 TEST(TerminalFrontEnd, EndsTheProgramWhenNoKeyCanComeAnyMore) {
   PtyChild child([](int report) {
     // Without the hang-up signal, the end of the input alone must end the wait.
@@ -556,7 +599,7 @@ TEST(TerminalFrontEnd, RefusesWhenThereIsNoTerminal) {
     if (pipe(fds) != 0) return 4;
     dup2(fds[0], STDIN_FILENO);
     std::string error;
-    auto frontEnd = MakeTerminalFrontEnd(error);
+    auto frontEnd = MakeTerminalFrontEnd(false, error);
     Report(report, frontEnd ? "made" : "error " + error);
     return 0;
   });

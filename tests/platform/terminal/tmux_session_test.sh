@@ -120,6 +120,11 @@ O                                      O
     speichern    laden
 
 EOF
+# A bell's flash below the screen goes after a moment; the rest of the window stays blank.
+for _ in $(seq 50); do
+  [ -z "$(screen | sed -n 28p | tr -d ' ')" ] && break
+  sleep 0.1
+done
 screen >"$work/pane.txt"
 # Columns by character, not by byte (bash counts characters in a UTF-8 locale).
 outside=""

@@ -14,10 +14,19 @@ void PrintTo(const KeyPress& key, std::ostream* os) {
 
 namespace platform::window {
 void PrintTo(const PcKeyAction& action, std::ostream* os) {
-  if (action.kind == PcKeyAction::Kind::kPrintScreen) {
-    *os << "PrintScreen";
-  } else {
-    platform::PrintTo(action.key, os);
+  switch (action.kind) {
+    case PcKeyAction::Kind::kPrintScreen:
+      *os << "PrintScreen";
+      break;
+    case PcKeyAction::Kind::kFullScreen:
+      *os << "FullScreen";
+      break;
+    case PcKeyAction::Kind::kSound:
+      *os << "Sound";
+      break;
+    case PcKeyAction::Kind::kKey:
+      platform::PrintTo(action.key, os);
+      break;
   }
 }
 
@@ -49,6 +58,8 @@ PcKeyAction Ext(int scan) {
 }
 
 const PcKeyAction kPrintScreen{PcKeyAction::Kind::kPrintScreen, {}};
+const PcKeyAction kFullScreen{PcKeyAction::Kind::kFullScreen, {}};
+const PcKeyAction kSound{PcKeyAction::Kind::kSound, {}};
 
 struct Case {
   const char* what;
@@ -135,7 +146,9 @@ TEST(PcKeys, KeysWithoutTextGiveTheBiosCodes) {
       {"Shift-F10", {Down(SDL_SCANCODE_F10, SDLK_F10, KMOD_RSHIFT)}, {Ext(93)}},
       {"Ctrl-F1", {Down(SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL)}, {Ext(94)}},
       {"Alt-F10", {Down(SDL_SCANCODE_F10, SDLK_F10, KMOD_LALT)}, {Ext(113)}},
-      {"F12", {Down(SDL_SCANCODE_F12, SDLK_F12)}, {Ext(134)}},
+      {"F11 is the window's full screen", {Down(SDL_SCANCODE_F11, SDLK_F11)}, {kFullScreen}},
+      {"F12 is the window's sound", {Down(SDL_SCANCODE_F12, SDLK_F12)}, {kSound}},
+      {"Shift-F12 too", {Down(SDL_SCANCODE_F12, SDLK_F12, KMOD_LSHIFT)}, {kSound}},
       {"PrintScreen", {Down(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN)}, {kPrintScreen}},
       {"a lone modifier", {Down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT)}, {}},
   });
@@ -159,7 +172,12 @@ TEST(PcKeys, AltAndCtrlCombinationsIgnoreTheTextTheHostSends) {
       {"Alt-9", {Down(SDL_SCANCODE_9, SDLK_9, KMOD_LALT)}, {Ext(128)}},
       {"Alt-0", {Down(SDL_SCANCODE_0, SDLK_0, KMOD_LALT)}, {Ext(129)}},
       {"Alt-comma types nothing", {Down(SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LALT), Text(",")}, {}},
-      {"Alt-Enter types nothing", {Down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)}, {}},
+      {"Alt-Enter is the window's full screen",
+       {Down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)},
+       {kFullScreen}},
+      {"with either Alt and the keypad's Enter",
+       {Down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT)},
+       {kFullScreen}},
       {"Ctrl-C", {Down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL)}, {Key(3, 46)}},
       {"Ctrl-X", {Down(SDL_SCANCODE_X, SDLK_x, KMOD_RCTRL)}, {Key(24, 45)}},
       {"Ctrl-A", {Down(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL)}, {Key(1, 30)}},

@@ -296,5 +296,26 @@ TEST(ScreenPicture, ScreenFillsTheLargestFourToThreeAreaCentred) {
   }
 }
 
+TEST(ScreenPicture, FullScreenTakesTheLargestWholeMultipleOfTheVga) {
+  struct Case {
+    int width;
+    int height;
+    PictureRect rect;
+  };
+  const std::vector<Case> cases = {
+      {1920, 1080, {320, 60, 1280, 960}},    // 2 x, not the 1440 x 1080 that would fit
+      {1920, 1440, {0, 0, 1920, 1440}},      // 3 x exactly
+      {3840, 2160, {640, 120, 2560, 1920}},  // 4 x
+      {1279, 1024, {319, 272, 640, 480}},    // 2 x is one pixel too wide
+      {640, 480, {0, 0, 640, 480}},
+      {800, 479, {81, 0, 638, 479}},  // smaller than the VGA: the plain fit
+      {0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    EXPECT_EQ(FitScreenWhole(c.width, c.height), c.rect);
+  }
+}
+
 }  // namespace
 }  // namespace platform::window

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/speaker.h"
+#include "platform/speaker_indicator.h"
 #include "platform/window/speaker_sound.h"
 
 // libdbus, which SDL uses for the screen saver, keeps a buffer to the end of the process.
@@ -121,7 +122,7 @@ class WindowFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    frontEnd_ = MakeWindowFrontEnd(error);
+    frontEnd_ = MakeWindowFrontEnd(false, error);
     ASSERT_NE(frontEnd_, nullptr) << error;
   }
 
@@ -145,7 +146,7 @@ TEST(WindowFrontEndOpen, NoDisplayIsAClearError) {
     SCOPED_TRACE(c.what);
     const ScopedEnv display("DISPLAY", c.display);
     std::string error;
-    EXPECT_EQ(MakeWindowFrontEnd(error), nullptr);
+    EXPECT_EQ(MakeWindowFrontEnd(false, error), nullptr);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }
@@ -224,10 +225,79 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowTypesCtrlCAndEndsTheProgramWhenAskedA
   }
 }
 
+// The front end's window (the only one the process has).
+SDL_Window* TheWindow() {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+std::string Title() {
+  SDL_Window* window = TheWindow();
+  return window == nullptr ? std::string() : SDL_GetWindowTitle(window);
+}
+
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(WindowFrontEndTest, F11AndAltEnterSwitchFullScreenWithoutTypingAKey) {
+  SDL_Window* window = TheWindow();
+  ASSERT_NE(window, nullptr);
+  const auto fullScreen = [window] {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  EXPECT_FALSE(fullScreen());
+  PushKeyDown(SDL_SCANCODE_F11, SDLK_F11);
+  frontEnd_->PollKeys(machine_);
+  EXPECT_TRUE(fullScreen());
+  PushKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+  frontEnd_->PollKeys(machine_);
+  EXPECT_FALSE(fullScreen());
+  EXPECT_TRUE(machine_.keys.empty());
+}
+
+TEST_F(WindowFrontEndTest, TheTitleShowsTheSoundAndWhileMutedTheSpeaker) {
+  frontEnd_->Delay(machine_, 1);
+  EXPECT_TRUE(Contains(Title(), "F12: Ton aus")) << Title();
+  frontEnd_->SpeakerChanged(machine_, 1000);
+  frontEnd_->Delay(machine_, 1);
+  EXPECT_FALSE(Contains(Title(), "♪")) << "a tone that is heard is not shown: " << Title();
+
+  PushKeyDown(SDL_SCANCODE_F12, SDLK_F12);
+  frontEnd_->PollKeys(machine_);
+  EXPECT_TRUE(machine_.keys.empty());
+  EXPECT_TRUE(Contains(Title(), "stumm")) << Title();
+  EXPECT_TRUE(Contains(Title(), "♪ Ton")) << Title();
+  constexpr ToneRamp kRamps[] = {{100, 200, 1, 2}};
+  frontEnd_->SpeakerSweep(machine_, {SweepName::kSiren, kRamps});
+  frontEnd_->Delay(machine_, 1);
+  EXPECT_TRUE(Contains(Title(), "♪ Sirene")) << Title();
+  frontEnd_->SpeakerChanged(machine_, 0);
+  frontEnd_->Delay(machine_, 1);
+  EXPECT_FALSE(Contains(Title(), "♪")) << Title();
+
+  frontEnd_->Bell(machine_);
+  frontEnd_->Delay(machine_, 1);
+  EXPECT_TRUE(Contains(Title(), "♪ Piep")) << Title();
+  // The flash ends by itself while the program waits for a key.
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBellFlashMs + 200));
+    PushKeyDown(SDL_SCANCODE_M, SDLK_m);
+    PushText("m");
+  });
+  frontEnd_->WaitForKey(machine_);
+  typist.join();
+  EXPECT_FALSE(Contains(Title(), "♪")) << Title();
+}
+
 // The disk audio driver writes what the device would play into a file.
 class WindowSoundTest : public ::testing::Test {
  protected:
-  std::vector<std::int16_t> Play(const std::function<void(FrontEnd&, Machine&)>& program) {
+  std::vector<std::int16_t> Play(const std::function<void(FrontEnd&, Machine&)>& program,
+                                 bool muted = false) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("kv_window_sound_" + std::to_string(::getpid()) + ".raw");
     {
@@ -235,7 +305,7 @@ class WindowSoundTest : public ::testing::Test {
       const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
       const ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
       std::string error;
-      std::unique_ptr<FrontEnd> frontEnd = MakeWindowFrontEnd(error);
+      std::unique_ptr<FrontEnd> frontEnd = MakeWindowFrontEnd(muted, error);
       if (frontEnd == nullptr) {
         ADD_FAILURE() << error;
         return {};
@@ -246,7 +316,8 @@ class WindowSoundTest : public ::testing::Test {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    // No file at all when the device was never opened.
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
   }
 
@@ -301,6 +372,46 @@ TEST_F(WindowSoundTest, BellIsAShortBeepOfItsOwn) {
   }));
   EXPECT_EQ(bell.samples, 44100u * window::kBellMs / 1000);
   EXPECT_NEAR(bell.crossings, 2 * kBellHertz * window::kBellMs / 1000, 2);
+}
+
+TEST_F(WindowSoundTest, MutedNothingIsPlayedAndF12TurnsTheSoundOnAndOff) {
+  const auto toneAndBell = [](FrontEnd& frontEnd, Machine& machine) {
+    frontEnd.SpeakerChanged(machine, 1000);
+    frontEnd.Delay(machine, 200);
+    frontEnd.SpeakerChanged(machine, 0);
+    frontEnd.Bell(machine);
+    frontEnd.Delay(machine, 300);
+  };
+  EXPECT_EQ(Measure(Play(toneAndBell, true)).samples, 0u) << "muted from the start";
+
+  const auto pressF12 = [](FrontEnd& frontEnd, Machine& machine) {
+    PushKeyDown(SDL_SCANCODE_F12, SDLK_F12);
+    frontEnd.PollKeys(machine);
+  };
+  EXPECT_EQ(Measure(Play(
+                        [&](FrontEnd& frontEnd, Machine& machine) {
+                          pressF12(frontEnd, machine);
+                          toneAndBell(frontEnd, machine);
+                        },
+                        false))
+                .samples,
+            0u)
+      << "muted with F12";
+
+  // F12 during a tone of a muted window lets the tone be heard from then on.
+  const Sounding unmuted = Measure(Play(
+      [&](FrontEnd& frontEnd, Machine& machine) {
+        frontEnd.SpeakerChanged(machine, 1000);
+        frontEnd.Delay(machine, 100);
+        pressF12(frontEnd, machine);
+        frontEnd.Delay(machine, 200);
+        frontEnd.SpeakerChanged(machine, 0);
+        frontEnd.Delay(machine, 50);
+      },
+      true));
+  ASSERT_GT(unmuted.samples, 44100u / 10);
+  const double hertz = unmuted.crossings / 2.0 / (static_cast<double>(unmuted.samples) / 44100.0);
+  EXPECT_NEAR(hertz, 1000.0, 20.0);
 }
 
 }  // namespace
