@@ -1,7 +1,5 @@
 #include "core/real_image.h"
 
-#include <bit>
-
 namespace core {
 namespace {
 
@@ -32,7 +30,8 @@ void Pack(int exponent, std::uint64_t fraction, bool negative,
 }  // namespace
 
 void EncodeReal(double value, std::span<std::uint8_t, kRealBytes> out) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  // The builtin, since the libc++ of the web build has no std::bit_cast.
+  const auto bits = __builtin_bit_cast(std::uint64_t, value);
   const bool negative = (bits >> 63) != 0;
   const auto doubleExponent = static_cast<int>((bits >> kDoubleFractionBits) & 0x7FF);
   const bool special = doubleExponent == kDoubleSpecialExponent;
@@ -65,8 +64,8 @@ double DecodeReal(std::span<const std::uint8_t, kRealBytes> bytes) {
   for (std::size_t i = 4; i >= 1; --i) fraction = (fraction << 8) | bytes[i];
   const std::uint64_t doubleExponent = bytes[0] - kExponentBias + kDoubleExponentBias;
   const std::uint64_t sign = (bytes[5] & 0x80) != 0 ? Bit(63) : 0;
-  return std::bit_cast<double>(sign | (doubleExponent << kDoubleFractionBits) |
-                               (fraction << kDroppedBits));
+  return __builtin_bit_cast(
+      double, sign | (doubleExponent << kDoubleFractionBits) | (fraction << kDroppedBits));
 }
 
 }  // namespace core

@@ -7,7 +7,19 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libsdl2-dev libpng-dev libcairo2-dev
   console-setup-linux tmux xvfb poppler-utils
+  emscripten chromium
 )
+
+# puppeteer-core for the web pages' tests in Chromium, from npm (it brings no browser of its own).
+install_web_test_modules() {
+  local dir
+  dir="$(dirname "$0")/../tests/web"
+  [ -d "$dir/node_modules/puppeteer-core" ] && return 0
+  command -v npm >/dev/null || return 0
+  echo "Installiere / installing puppeteer-core (tests/web/node_modules)"
+  npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error ||
+    echo "puppeteer-core not installed: the web pages will not be tested" >&2
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -15,7 +27,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_web_test_modules
+  exit 0
+fi
 
 echo "Installiere / installing: ${missing[*]}"
 as_root=()
@@ -25,3 +40,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_web_test_modules

@@ -14,7 +14,19 @@ cmake --build build/test -j"$jobs"
 echo "Baue / building the release programs (build/release) ..."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
 cmake --build build/release -j"$jobs"
-# The fuzz run first, so that the test summary is the last thing the command prints.
+# The web pages in Chromium, before the fuzz run, so that the test summary is the last thing
+# the command prints. A machine without Emscripten, Chromium or puppeteer-core skips them.
+if command -v emcc >/dev/null && command -v chromium >/dev/null &&
+  [ -d tests/web/node_modules/puppeteer-core ]; then
+  echo "Web-Seiten / building the web pages and testing them in Chromium (build/web-test.log) ..."
+  bash scripts/build-web.sh >build/web-test.log 2>&1 || { cat build/web-test.log; exit 1; }
+  KV_NATIVE_DIR=build/release node --test tests/web/page_test.mjs >>build/web-test.log 2>&1 ||
+    { cat build/web-test.log; exit 1; }
+  tail -n 8 build/web-test.log
+else
+  echo "Web-Seiten / web pages: no emcc, chromium or tests/web/node_modules; not tested"
+fi
+# The fuzz run last before the tests.
 echo "Fuzz-Lauf / fuzz run of the readers (${KV_FUZZ_SECONDS:-30} s, build/fuzz-run.log) ..."
 bash tests/fuzz/run.sh >build/fuzz-run.log 2>&1 || { cat build/fuzz-run.log; exit 1; }
 tail -n 6 build/fuzz-run.log

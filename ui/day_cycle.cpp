@@ -89,6 +89,7 @@ void RunDay(ProgramContext& ctx) {
 
   core::ComputeDayResults(day);
   KeepDay(ctx);
+  ctx.dayResultsComputed = true;
   storage::SaveDay(ctx);
   ctx.pc.DosServices().SetIntVec(kPrintScreenVector, ctx.savedVector5);
   ExitProgram(ctx);

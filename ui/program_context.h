@@ -56,6 +56,8 @@ struct ProgramContext {
   platform::InterruptVector savedVector5 = 0;
   platform::InterruptVector vector7 = 0;
   platform::DriveNumber startDrive = 0;
+  // The day has passed hour 24 and its results are in the record.
+  bool dayResultsComputed = false;
 };
 
 }  // namespace ui

@@ -87,6 +87,11 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program) {
+  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramSummary&) { program(pc); });
+}
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
+               const std::function<void(Pc&, ProgramSummary&)>& program) {
   const std::string name(info.name);
   std::string error;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -119,8 +124,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   std::string lastScreen;
   {
     EmulatedPc pc(std::move(options->pc), *frontEnd);
+    ProgramSummary summary;
     try {
-      program(pc);
+      program(pc, summary);
     } catch (const ProgramExit& exit) {
       exitCode = exit.exitCode;
     }

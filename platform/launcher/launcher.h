@@ -2,6 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/launcher/usage.h"
 #include "platform/pc.h"
@@ -15,5 +18,15 @@ namespace platform {
 // exit code 2.
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program);
+
+// What a program leaves for its host when it ends, such as the day's results: pairs of a label
+// and a value. The web page shows them beside the screen; the other front ends have no room
+// for them.
+struct ProgramSummary {
+  std::vector<std::pair<std::string, std::string>> figures;
+};
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
+               const std::function<void(Pc&, ProgramSummary&)>& program);
 
 }  // namespace platform

@@ -1,0 +1,112 @@
+// The programs' start in the web page: the page passes its URL's settings as options, drive C:
+// is the directory that the page keeps in the browser's storage, LPT1 prints into the page.
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "platform/emulated_pc.h"
+#include "platform/launcher/launcher.h"
+#include "platform/screen_text.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/page_printer_sink.h"
+#include "platform/web/web_front_end.h"
+
+namespace platform {
+namespace {
+
+constexpr int kUsageError = 2;
+// Where page.js mounts the browser's storage.
+constexpr const char* kDriveCDirectory = "/C";
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The page's options: --seed=N, --adapter=NAME and --free-space-c=N (what the browser grants
+// the page); anything else is the program's own argument. False with the reason in error.
+bool TakePageOption(std::string_view option, PcConfig& config, std::string& error) {
+  const std::size_t equals = option.find('=');
+  const std::string_view name = option.substr(0, equals);
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
+  if (name == "--seed") {
+    config.seed = ParseNumber<std::uint64_t>(value);
+    if (config.seed) return true;
+  } else if (name == "--adapter") {
+    if (const auto adapter = ParseAdapterName(value)) {
+      config.adapter = *adapter;
+      return true;
+    }
+  } else if (name == "--free-space-c") {
+    if (const auto bytes = ParseNumber<std::int64_t>(value); bytes && *bytes >= -1) {
+      config.freeSpace[2] = bytes;
+      return true;
+    }
+  } else {
+    error = "the page knows no setting " + std::string(option) + " (seed, adapter)";
+    return false;
+  }
+  error = "the page's setting " + std::string(option) + " has no usable value";
+  return false;
+}
+
+std::string SummaryLines(const ProgramSummary& summary) {
+  std::string lines;
+  for (const auto& [label, value] : summary.figures) lines += label + '\t' + value + '\n';
+  return lines;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
+               const std::function<void(Pc&)>& program) {
+  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramSummary&) { program(pc); });
+}
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
+               const std::function<void(Pc&, ProgramSummary&)>& program) {
+  const std::string_view programName = info.name;
+  PcConfig config;
+  config.drives[2] = kDriveCDirectory;
+  config.startDrive = 2;
+  config.programName = std::string(programName);
+  std::string error;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!arg.starts_with("--")) {
+      config.args.emplace_back(arg);
+    } else if (!TakePageOption(arg, config, error)) {
+      std::cerr << programName << ": " << error << '\n';
+      web::TellProgramEnded(kUsageError, error, {});
+      return kUsageError;
+    }
+  }
+  auto printer = std::make_shared<web::PagePrinterSink>();
+  config.printer = printer;
+  web::WebFrontEnd frontEnd(kDriveCDirectory);
+  int exitCode = 0;
+  std::string lastScreen;
+  ProgramSummary summary;
+  {
+    EmulatedPc pc(std::move(config), frontEnd);
+    try {
+      program(pc, summary);
+    } catch (const ProgramExit& exit) {
+      exitCode = exit.exitCode;
+    }
+    lastScreen = LastScreenText(pc);
+  }
+  printer->Finish();
+  frontEnd.PersistDrive();
+  web::TellProgramEnded(exitCode, lastScreen, SummaryLines(summary));
+  return exitCode;
+}
+
+}  // namespace platform
