@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "platform/pc.h"
 #include "platform/window/font8x16.h"
 
@@ -120,6 +121,38 @@ PictureRect FitScreen(int outputWidth, int outputHeight) {
   rect.x = (outputWidth - rect.width) / 2;
   rect.y = (outputHeight - rect.height) / 2;
   return rect;
+}
+
+void DrawLabel(std::u32string_view text, std::uint32_t colour, RgbImage& image) {
+  image.width = static_cast<int>(text.size()) * kGlyphWidth;
+  image.height = kGlyphHeight;
+  image.pixels.assign(static_cast<std::size_t>(image.width) * kGlyphHeight, Rgb(0));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Glyph8x16& glyph = kFont8x16[Cp437FromCodePoint(text[i])];
+    for (int line = 0; line < kGlyphHeight; ++line) {
+      const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
+      for (int x = 0; x < kGlyphWidth; ++x) {
+        if ((bits & (0x80 >> x)) == 0) continue;
+        image.pixels[static_cast<std::size_t>(line) * static_cast<std::size_t>(image.width) +
+                     i * kGlyphWidth + static_cast<std::size_t>(x)] = colour;
+      }
+    }
+  }
+}
+
+PictureRect PlaceLabel(int outputWidth, int outputHeight, const PictureRect& screen, int width,
+                       int height) {
+  constexpr int kGap = kGlyphWidth;  // between the screen and a label beside it
+  const int belowTop = screen.y + screen.height;
+  const int rightLeft = screen.x + screen.width;
+  if (width <= 0 || height <= 0) return {};
+  if (outputHeight - belowTop >= height && screen.x + width <= outputWidth) {
+    return {screen.x, belowTop + (outputHeight - belowTop - height) / 2, width, height};
+  }
+  if (outputWidth - rightLeft >= kGap + width && belowTop >= height) {
+    return {rightLeft + kGap, belowTop - height, width, height};
+  }
+  return {};
 }
 
 PictureRect FitScreenWhole(int outputWidth, int outputHeight) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/cell_look.h"
@@ -51,6 +52,16 @@ struct PictureRect {
 
 // Where the screen appears in an output of the given size: the largest 4:3 area, centred.
 PictureRect FitScreen(int outputWidth, int outputHeight);
+
+// A short line of text in the 8 x 16 font, in colour on black, for the bars beside the screen
+// (the speaker's indicator). Characters that code page 437 lacks are drawn as '?'.
+void DrawLabel(std::u32string_view text, std::uint32_t colour, RgbImage& image);
+
+// Where a label of width x height goes in an output whose screen stands at screen, never over
+// it: in the bar below the screen, from its left edge, or right of the screen's bottom; empty
+// where the bars are too small.
+PictureRect PlaceLabel(int outputWidth, int outputHeight, const PictureRect& screen, int width,
+                       int height);
 
 // The same for the full screen: the largest whole multiple of the VGA's 640 x 480 that fits, so
 // that the 640 pixels of a row are enlarged evenly; FitScreen where not even 640 x 480 fits.

@@ -1,12 +1,15 @@
 #include "platform/window/window_front_end.h"
 
 #include <SDL2/SDL.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/pc_keyboard.h"
 #include "platform/speaker_indicator.h"
@@ -31,6 +34,14 @@ struct SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
   ~SdlVideo() { SDL_Quit(); }
 };
+
+// SDL hands the window's title to X11 in the encoding of the locale: a title with umlauts or a
+// note sign needs a UTF-8 locale, the user's own where it is one.
+void UseUtf8Locale() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (chosen != nullptr && std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
 
 // The earlier of two timeouts, -1 meaning none.
 int EarlierTimeout(int a, int b) {
@@ -172,9 +183,9 @@ void WindowFrontEnd::Show(const Machine& machine) {
     blinking_ = false;
   }
   screen_->Show(picture_);
-  screen_->SetTitle(
-      window::WindowTitle(program_invocation_short_name, muted_,
-                          Heard() ? std::u32string_view() : speaker_.TextAt(NowMs())));
+  const std::u32string_view speaker = Heard() ? std::u32string_view() : speaker_.TextAt(NowMs());
+  screen_->SetTitle(window::WindowTitle(program_invocation_short_name, muted_, speaker));
+  screen_->SetLabel(speaker);
   shownAtMs_ = NowMs();
 }
 
@@ -241,6 +252,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error) {
         "is set (--frontend=terminal shows the program in this terminal)";
     return nullptr;
   }
+  UseUtf8Locale();
   // A program that waits for keys for a long time should not keep the screen saver off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The picture changes a few cells at a time: the display's own framebuffer (shared memory on

@@ -73,11 +73,44 @@ void WindowScreen::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_.get(), title_.c_str());
 }
 
+void WindowScreen::SetLabel(std::u32string_view text) {
+  if (text == label_) return;
+  label_ = text;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface != nullptr) PaintLabel(*surface, false);
+}
+
+PictureRect WindowScreen::ScreenPlace(const SDL_Surface& surface) const {
+  return fullScreen_ ? FitScreenWhole(surface.w, surface.h) : FitScreen(surface.w, surface.h);
+}
+
+void WindowScreen::PaintLabel(SDL_Surface& surface, bool cleared) {
+  if (!cleared && labelPlace_.width > 0) {
+    SDL_Rect old{labelPlace_.x, labelPlace_.y, labelPlace_.width, labelPlace_.height};
+    SDL_FillRect(&surface, &old, SDL_MapRGB(surface.format, 0, 0, 0));
+    SDL_UpdateWindowSurfaceRects(window_.get(), &old, 1);
+  }
+  labelPlace_ = {};
+  if (label_.empty()) return;
+  RgbImage label;
+  DrawLabel(label_, kTextPalette[14], label);
+  const PictureRect place =
+      PlaceLabel(surface.w, surface.h, ScreenPlace(surface), label.width, label.height);
+  if (place.width == 0) return;
+  SdlHandle<SDL_Surface> from(SDL_CreateRGBSurfaceWithFormatFrom(
+      label.pixels.data(), label.width, label.height, 32,
+      label.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_XRGB8888));
+  if (!from) return;
+  SDL_Rect to{place.x, place.y, place.width, place.height};
+  SDL_BlitSurface(from.get(), nullptr, &surface, &to);
+  SDL_UpdateWindowSurfaceRects(window_.get(), &to, 1);
+  labelPlace_ = place;
+}
+
 void WindowScreen::Paint(PictureRect area, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr || shown_.width <= 0) return;
-  const PictureRect fit =
-      fullScreen_ ? FitScreenWhole(surface->w, surface->h) : FitScreen(surface->w, surface->h);
+  const PictureRect fit = ScreenPlace(*surface);
   if (fit.width <= 0 || fit.height <= 0) return;
   if (!canvas_ || !scaler_.Fits(shown_.width, shown_.height, fit.width, fit.height)) {
     scaler_ = PictureScaler(shown_.width, shown_.height, fit.width, fit.height);
@@ -95,6 +128,7 @@ void WindowScreen::Paint(PictureRect area, bool whole) {
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   SDL_BlitSurface(canvas_.get(), &from, surface, &to);
   if (whole) {
+    PaintLabel(*surface, true);
     SDL_UpdateWindowSurface(window_.get());
   } else {
     SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);

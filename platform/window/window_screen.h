@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/window/picture_scaler.h"
 #include "platform/window/screen_picture.h"
@@ -40,11 +41,19 @@ class WindowScreen {
   bool FullScreen() const { return fullScreen_; }
   // Sets the title when it differs from the one shown.
   void SetTitle(const std::string& title);
+  // Shows the text in the black bars beside the screen where they have room for it (PlaceLabel),
+  // or nothing for an empty text.
+  void SetLabel(std::u32string_view text);
 
  private:
   explicit WindowScreen(SdlHandle<SDL_Window> window) : window_(std::move(window)) {}
   // Draws the part of the picture in area (picture coordinates), or the whole window.
   void Paint(PictureRect area, bool whole);
+  // Where the screen stands in the window's surface.
+  PictureRect ScreenPlace(const SDL_Surface& surface) const;
+  // Takes the label away from where it stood and draws it anew (after the bars were cleared:
+  // with cleared set).
+  void PaintLabel(SDL_Surface& surface, bool cleared);
 
   SdlHandle<SDL_Window> window_;
   SdlHandle<SDL_Surface> canvas_;  // the enlarged picture
@@ -52,6 +61,8 @@ class WindowScreen {
   RgbImage shown_;
   bool fullScreen_ = false;
   std::string title_;
+  std::u32string label_;
+  PictureRect labelPlace_;  // where the label stands, empty when it is not shown
 };
 
 }  // namespace platform::window

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/font8x16.h"
+
 namespace platform::window {
 namespace {
 
@@ -293,6 +295,65 @@ TEST(ScreenPicture, ScreenFillsTheLargestFourToThreeAreaCentred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     EXPECT_EQ(FitScreen(c.width, c.height), c.rect);
+  }
+}
+
+TEST(ScreenPicture, ALabelIsItsCharactersInTheTextFontOnBlack) {
+  constexpr std::uint32_t kYellow = 0xFFFF55;
+  RgbImage label;
+  DrawLabel(U"♪ä€", kYellow, label);
+  ASSERT_EQ(label.width, 3 * kGlyphWidth);
+  ASSERT_EQ(label.height, kGlyphHeight);
+  // The note is code page 437's 13, ä its 132, and the euro sign, which it lacks, a '?'.
+  const std::uint8_t expected[] = {13, 132, '?'};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    int lit = 0;
+    for (int line = 0; line < kGlyphHeight; ++line) {
+      for (int x = 0; x < kGlyphWidth; ++x) {
+        const bool on = (kFont8x16[expected[i]][static_cast<std::size_t>(line)] & (0x80 >> x)) != 0;
+        EXPECT_EQ(label.At(i * kGlyphWidth + x, line), on ? kYellow : 0x000000u);
+        lit += on;
+      }
+    }
+    EXPECT_GT(lit, 0);
+  }
+}
+
+TEST(ScreenPicture, ALabelGoesInABarBesideTheScreenNeverOverIt) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    PictureRect screen;
+    PictureRect label;  // of 64 x 16
+  };
+  const std::vector<Case> cases = {
+      {"full screen at 1920 x 1080: the bar below",
+       1920,
+       1080,
+       {320, 60, 1280, 960},
+       {320, 1042, 64, 16}},
+      {"a wide window: right of the screen's bottom",
+       1000,
+       600,
+       {100, 0, 800, 600},
+       {908, 584, 64, 16}},
+      {"a bar below that is too low", 1920, 1000, {320, 30, 1280, 960}, {1608, 974, 64, 16}},
+      {"a 4:3 window has no bars", 1280, 960, {0, 0, 1280, 960}, {}},
+      {"a bar beside that is too narrow", 850, 600, {25, 0, 800, 600}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureRect place = PlaceLabel(c.width, c.height, c.screen, 64, 16);
+    EXPECT_EQ(place, c.label);
+    if (place.width > 0) {
+      const bool apart =
+          place.y >= c.screen.y + c.screen.height || place.x >= c.screen.x + c.screen.width;
+      EXPECT_TRUE(apart) << "over the screen";
+      EXPECT_LE(place.x + place.width, c.width);
+      EXPECT_LE(place.y + place.height, c.height);
+    }
   }
 }
 
