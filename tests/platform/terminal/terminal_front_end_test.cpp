@@ -529,27 +529,38 @@ TEST(TerminalFrontEnd, DelaySleepsAndTakesKeysAndWaitingUsesNoCpu) {
 }
 
 TEST(TerminalFrontEnd, ShowsTheSpeakerBelowTheScreenAndRingsTheBellUnlessMuted) {
-  for (const bool muted : {false, true}) {
-    SCOPED_TRACE(muted ? "muted" : "with sound");
-    PtyChild child([muted](int report) {
-      FakeMachine machine = ReadyScreen();
-      std::string error;
-      auto frontEnd = MakeTerminalFrontEnd(muted, error);
-      if (!frontEnd) return 3;
-      frontEnd->Delay(machine, 0);
-      Report(report, "shown");
-      frontEnd->WaitForKey(machine);
-      frontEnd->SpeakerChanged(machine, 1000);
-      frontEnd->Delay(machine, 200);
-      Report(report, "tone");
-      frontEnd->WaitForKey(machine);
-      frontEnd->SpeakerChanged(machine, 0);
-      frontEnd->Bell(machine);
-      frontEnd->Delay(machine, 50);
-      Report(report, "bell");
-      frontEnd->WaitForKey(machine);
-      return 0;
-    });
+  struct Case {
+    const char* what;
+    bool muted;
+    const char* locale;
+    const char* tone;  // as the terminal shows it
+  };
+  for (const Case& c : std::vector<Case>{{"with sound", false, "C.UTF-8", "♪ Ton"},
+                                         {"muted", true, "C.UTF-8", "♪ Ton"},
+                                         {"a locale without the note sign", false, "C", "* Ton"}}) {
+    SCOPED_TRACE(c.what);
+    const bool muted = c.muted;
+    PtyChild child(
+        [muted](int report) {
+          FakeMachine machine = ReadyScreen();
+          std::string error;
+          auto frontEnd = MakeTerminalFrontEnd(muted, error);
+          if (!frontEnd) return 3;
+          frontEnd->Delay(machine, 0);
+          Report(report, "shown");
+          frontEnd->WaitForKey(machine);
+          frontEnd->SpeakerChanged(machine, 1000);
+          frontEnd->Delay(machine, 200);
+          Report(report, "tone");
+          frontEnd->WaitForKey(machine);
+          frontEnd->SpeakerChanged(machine, 0);
+          frontEnd->Bell(machine);
+          frontEnd->Delay(machine, 50);
+          Report(report, "bell");
+          frontEnd->WaitForKey(machine);
+          return 0;
+        },
+        c.locale);
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(child.WaitForReport("shown"));
     ASSERT_TRUE(child.WaitForOutput("BEREIT"));
@@ -558,13 +569,13 @@ TEST(TerminalFrontEnd, ShowsTheSpeakerBelowTheScreenAndRingsTheBellUnlessMuted) 
     ASSERT_TRUE(child.WaitForReport("tone"));
     // The 80 x 25 screen stands in rows 3 to 27 of the 30: the indicator on row 28, column 11.
     EXPECT_TRUE(child.WaitForOutput("\x1b[28;11H")) << child.OutputSinceMark();
-    EXPECT_TRUE(child.WaitForOutput("♪ Ton")) << child.OutputSinceMark();
+    EXPECT_TRUE(child.WaitForOutput(c.tone)) << child.OutputSinceMark();
     child.Mark();
     child.Type("b");
     ASSERT_TRUE(child.WaitForReport("bell"));
     // Only the cells that change are written: the note sign stays.
     EXPECT_TRUE(child.WaitForOutput("Piep")) << child.OutputSinceMark();
-    EXPECT_EQ(child.OutputSinceMark().find('\a') != std::string::npos, !muted)
+    EXPECT_EQ(child.OutputSinceMark().find('\a') != std::string::npos, !c.muted)
         << child.OutputSinceMark();
     child.Type("q");
     ASSERT_TRUE(WIFEXITED(child.WaitForExit()));
