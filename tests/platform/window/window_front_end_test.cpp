@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -351,18 +352,28 @@ TEST_F(WindowSoundTest, ToneOfTheSpeakerIsPlayed) {
 }
 
 TEST_F(WindowSoundTest, SweepIsPlayedDuringOneDelay) {
-  // 500, 1000 and 1500 Hz for 200 ms each: 1000 Hz on average.
+  // 500, 1000 and 1500 Hz for 200 ms each; the last tone stays on until it is switched off.
   static constexpr ToneRamp kRamps[] = {{500, 1500, 500, 200}};
-  const Sounding sweep = Measure(Play([](FrontEnd& frontEnd, Machine& machine) {
+  static constexpr std::size_t kStepSamples = 44100 / 5;
+  std::vector<std::int16_t> samples = Play([](FrontEnd& frontEnd, Machine& machine) {
     const ToneSweep sweep{SweepName::kSiren, kRamps};
     frontEnd.SpeakerSweep(machine, sweep);
-    frontEnd.Delay(machine, static_cast<int>(SweepDurationMs(sweep)));
+    // The margin keeps a busy machine's late audio thread from cutting the sweep short.
+    frontEnd.Delay(machine, static_cast<int>(SweepDurationMs(sweep)) + 400);
     frontEnd.SpeakerChanged(machine, 0);
     frontEnd.Delay(machine, 50);
-  }));
-  EXPECT_NEAR(static_cast<double>(sweep.samples), 44100 * 0.6, 44100 * 0.1);
-  const double hertz = sweep.crossings / 2.0 / (static_cast<double>(sweep.samples) / 44100.0);
-  EXPECT_NEAR(hertz, 1000.0, 60.0);
+  });
+  const auto first =
+      std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+  samples.erase(samples.begin(), first);
+  ASSERT_GE(samples.size(), 3 * kStepSamples);
+  for (std::size_t step = 0; step < 3; ++step) {
+    const auto from = samples.begin() + static_cast<std::ptrdiff_t>(step * kStepSamples);
+    const Sounding part = Measure({from, from + static_cast<std::ptrdiff_t>(kStepSamples)});
+    EXPECT_EQ(part.samples, kStepSamples) << "step " << step;
+    EXPECT_NEAR(part.crossings / 2.0 * 5, 500.0 * static_cast<double>(step + 1), 25.0)
+        << "step " << step;
+  }
 }
 
 TEST_F(WindowSoundTest, BellIsAShortBeepOfItsOwn) {
