@@ -35,6 +35,8 @@
     screenText: '',
     snapshots: [],
     printouts: 0,
+    tones: [],  // every tone the speaker was given, sweeps step by step (0: off)
+    bells: 0,
     ended: null,
     startedAt: performance.now(),
     firstScreenMs: null,
@@ -178,7 +180,11 @@
     e.target.blur();
   });
 
-  kv.setTone = (hertz) => { sound.hertz = hertz; applyTone(); };
+  kv.setTone = (hertz) => {
+    sound.hertz = hertz;
+    kv.tones.push(hertz);
+    applyTone();
+  };
   // ramps: from, to, step (Hz) and the time of a step (ms) of each ramp, one after another.
   kv.playSweep = (ramps) => {
     const frequency = sound.audio ? sound.oscillator.frequency : null;
@@ -191,6 +197,7 @@
       const steps = Math.floor(Math.abs(to - from) / step) + 1;
       for (let k = 0; k < steps; ++k) {
         sound.hertz = from + direction * k * step;
+        kv.tones.push(sound.hertz);
         if (frequency) frequency.setValueAtTime(sound.hertz, at);
         at += ms / 1000;
       }
@@ -198,6 +205,7 @@
     applyGain();
   };
   kv.ringBell = () => {
+    kv.bells += 1;
     if (!sound.audio || sound.muted) return;
     const now = sound.audio.currentTime;
     const bell = sound.audio.createOscillator();

@@ -166,8 +166,9 @@ export async function pageDrive(page) {
 // --- the native programs ----------------------------------------------------------------------
 
 // Runs a native program in the headless front end with the keys; drive C: starts with the
-// given files. Returns its exit code, its screens (text or PNG, in order) and drive C:.
-export function runNative(program, script, { options = [], files = {} } = {}) {
+// given files. Returns its exit code, its screens (text or PNG, in order), drive C: and, when
+// asked for, its speaker log.
+export function runNative(program, script, { options = [], files = {}, speakerLog = false } = {}) {
   const dir = tempDir('native');
   const drive = path.join(dir, 'c');
   fs.mkdirSync(drive);
@@ -175,7 +176,8 @@ export function runNative(program, script, { options = [], files = {} } = {}) {
   fs.writeFileSync(path.join(dir, 'keys.txt'), script + '\n');
   const result = spawnSync(path.join(NATIVE_DIR, program), ['--frontend=headless',
     '--keys=' + path.join(dir, 'keys.txt'), '--screens=' + path.join(dir, 'screens'),
-    '--drive-c=' + drive, '--printer=' + path.join(dir, 'LPT1.PRN'), ...options],
+    '--drive-c=' + drive, '--printer=' + path.join(dir, 'LPT1.PRN'),
+    ...(speakerLog ? ['--speaker-log=' + path.join(dir, 'speaker.log')] : []), ...options],
   { encoding: 'utf8', timeout: 60000 });
   const screens = fs.readdirSync(path.join(dir, 'screens'))
     .filter((name) => /\.(txt|png)$/.test(name)).sort()
@@ -186,8 +188,9 @@ export function runNative(program, script, { options = [], files = {} } = {}) {
     });
   const driveFiles = Object.fromEntries(fs.readdirSync(drive).sort()
     .map((name) => [name, fs.readFileSync(path.join(drive, name))]));
+  const speaker = speakerLog ? fs.readFileSync(path.join(dir, 'speaker.log'), 'utf8') : '';
   fs.rmSync(dir, { recursive: true, force: true });
-  return { exitCode: result.status, stderr: result.stderr, screens, drive: driveFiles };
+  return { exitCode: result.status, stderr: result.stderr, screens, drive: driveFiles, speaker };
 }
 
 // An 8-bit RGB or RGBA PNG without interlacing, as { width, height, rgb: [0xRRGGBB ...] }.

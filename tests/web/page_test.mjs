@@ -158,6 +158,45 @@ describe('the simulator page', () => {
       await context.close();
     });
 
+  test('the speaker gives the native build\'s tones, bells and siren; the page starts silent; ' +
+       'F11 and the buttons belong to the page', async () => {
+    // Seed 2 has a breakdown, with its siren, in the first twelve hours.
+    const script = 'f m ' + HOURS(12) + '<Ctrl-C>';
+    const context = await browser.createBrowserContext();
+    const { page, errors } = await openProgram(context, origin + '/index.html?seed=2');
+    const muteButton = () => page.$eval('#mute', (e) => [e.textContent, e.ariaPressed]);
+    assert.deepEqual(await muteButton(), ['Ton: aus', 'true'], 'silent before the first key');
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await typeScript(page, script, {
+      afterWait: async (p, n) => {
+        if (n !== 3) return;
+        assert.deepEqual(await muteButton(), ['Ton: an', 'false'], 'sound after the first keys');
+        const waits = await p.evaluate(() => Module.kv.waits);
+        await p.keyboard.press('F11');
+        await p.waitForFunction(() => document.fullscreenElement !== null);
+        assert.equal(await fullscreen(), 'screen-box');
+        await p.keyboard.press('F11');
+        await p.waitForFunction(() => document.fullscreenElement === null);
+        await p.click('#mute');
+        assert.deepEqual(await muteButton(), ['Ton: aus', 'true']);
+        await p.click('#mute');
+        assert.deepEqual(await muteButton(), ['Ton: an', 'false']);
+        assert.equal(await p.evaluate(() => Module.kv.waits), waits, 'no key reached the program');
+      },
+    });
+    const native = runNative('simulator', script, { options: ['--seed=2'], speakerLog: true });
+    const lines = native.speaker.split('\n').filter((line) => line !== '');
+    const tones = lines.filter((line) => !line.endsWith(' bell')).map((line) => Number(line.split(' ')[1]));
+    const bells = lines.length - tones.length;
+    assert.ok(tones.length > 1000, 'a siren among the tones: ' + tones.length);
+    const played = await page.evaluate(() => ({ tones: Module.kv.tones, bells: Module.kv.bells }));
+    assert.equal(played.bells, bells, 'bells');
+    assert.equal(played.tones.length, tones.length, 'tones');
+    assert.deepEqual(played.tones, tones);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('the one-file page runs from file:// and shows the first screen', async () => {
     const context = await browser.createBrowserContext();
     const { page, errors } = await openProgram(context,
