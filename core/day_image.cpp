@@ -1,6 +1,10 @@
 // The day file image: every field in file order at its offset, little-endian, reals in the
 // 6-byte form, two-dimensional arrays hour-major. Element 0 of a plant-indexed array belongs
 // to no plant and is written as 0 and not read back.
+#include <array>
+#include <bit>
+#include <cstring>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -22,15 +26,17 @@ constexpr std::size_t FileBytes() {
   }
 }
 
+// A run of fields of one type side by side, handed over whole so that the writer and the
+// reader go through it in one loop.
 template <typename Io>
 constexpr void HourSlots(Io& io, auto& array) {
-  for (auto& element : array) io.Field(element);
+  io.Fields(std::span(array));
 }
 
 template <typename Io>
 constexpr void PlantSlots(Io& io, auto& array) {
   io.Skip(FileBytes<std::remove_reference_t<decltype(array[0])>>());
-  for (std::size_t p = 1; p < array.size(); ++p) io.Field(array[p]);
+  io.Fields(std::span(array).template subspan<1>());
 }
 
 template <typename Io>
@@ -103,6 +109,10 @@ class LayoutCheck {
   constexpr void Field(const T&) {
     position_ += FileBytes<T>();
   }
+  template <typename T, std::size_t N>
+  constexpr void Fields(std::span<const T, N>) {
+    position_ += N * FileBytes<T>();
+  }
   constexpr bool Ok() const { return ok_; }
 
  private:
@@ -118,82 +128,176 @@ constexpr bool LayoutMatchesOffsets() {
 }
 static_assert(LayoutMatchesOffsets(), "field widths disagree with the file offsets");
 
+// Eight bytes, lowest first: one load or store on a little-endian machine. A real takes six of
+// them; the two above it belong to the next field.
+void StoreWord(std::uint8_t* out, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &word, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < sizeof word; ++i)
+      out[i] = static_cast<std::uint8_t>(word >> (8 * i));
+  }
+}
+
+std::uint64_t LoadWord(const std::uint8_t* in) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, in, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < sizeof word; ++i) word |= std::uint64_t{in[i]} << (8 * i);
+  }
+  return word;
+}
+
+// A run of reals, each stored or loaded as eight bytes but the last: the two above a real belong
+// to the next one, which is written after it.
+std::uint8_t* PutReals(std::uint8_t* out, std::span<const double> values) {
+  const std::size_t last = values.size() - 1;
+  for (std::size_t i = 0; i < last; ++i) StoreWord(out + i * kRealBytes, RealWord(values[i]));
+  EncodeReal(values[last], std::span(out + last * kRealBytes, kRealBytes).first<kRealBytes>());
+  return out + values.size() * kRealBytes;
+}
+
+const std::uint8_t* TakeReals(const std::uint8_t* in, std::span<double> values) {
+  const std::size_t last = values.size() - 1;
+  for (std::size_t i = 0; i < last; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
+  values[last] = DecodeReal(std::span(in + last * kRealBytes, kRealBytes).first<kRealBytes>());
+  return in + values.size() * kRealBytes;
+}
+
+// Keeps the characters below the length and clears the others. A byte-sized index and a mask
+// rather than a condition let the compiler copy many characters at once.
+template <std::size_t N, typename From, typename To>
+void CopyText(const From* from, std::uint8_t length, To* to) {
+  static_assert(N < 256);
+  for (std::uint8_t i = 0; i < N; ++i) {
+    const std::uint8_t kept = i < length ? 0xFF : 0;
+    to[i] = static_cast<To>(static_cast<std::uint8_t>(from[i]) & kept);
+  }
+}
+
+// Writes into an image of zeros: what is skipped stays 0.
 class ImageWriter {
  public:
-  explicit ImageWriter(DayImage& image) : image_(image) {}
+  explicit ImageWriter(DayImage& zeros) : next_(zeros.data()) {}
 
   ImageWriter& At(std::size_t, std::string_view) { return *this; }
-  void Skip(std::size_t bytes) { position_ += bytes; }
-  void Field(std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    Put(static_cast<std::uint8_t>(bits));
-    Put(static_cast<std::uint8_t>(bits >> 8));
+  void Skip(std::size_t bytes) { next_ += bytes; }
+  template <typename T>
+  void Field(const T& value) {
+    next_ = Put(next_, value);
   }
-  void Field(std::int8_t value) { Put(static_cast<std::uint8_t>(value)); }
-  void Field(std::uint8_t value) { Put(value); }
-  void Field(bool value) { Put(value ? 1 : 0); }
-  void Field(char value) { Put(static_cast<std::uint8_t>(value)); }
-  void Field(double value) {
-    EncodeReal(value, std::span(image_).subspan(position_).first<kRealBytes>());
-    position_ += kRealBytes;
+  template <typename T, std::size_t N>
+  void Fields(std::span<const T, N> values) {
+    std::uint8_t* next = next_;
+    for (const T& value : values) next = Put(next, value);
+    next_ = next;
   }
   template <std::size_t N>
-  void Field(const PString<N>& text) {
-    Put(text.length);
-    for (std::size_t i = 0; i < N; ++i) {
-      Put(i < text.length ? static_cast<std::uint8_t>(text.chars[i]) : 0);
-    }
+  void Fields(std::span<const double, N> values) {
+    next_ = PutReals(next_, values);
   }
 
  private:
-  void Put(std::uint8_t byte) { image_[position_++] = byte; }
+  static std::uint8_t* Put(std::uint8_t* out, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    out[0] = static_cast<std::uint8_t>(bits);
+    out[1] = static_cast<std::uint8_t>(bits >> 8);
+    return out + 2;
+  }
+  static std::uint8_t* Put(std::uint8_t* out, std::int8_t value) {
+    *out = static_cast<std::uint8_t>(value);
+    return out + 1;
+  }
+  static std::uint8_t* Put(std::uint8_t* out, std::uint8_t value) {
+    *out = value;
+    return out + 1;
+  }
+  static std::uint8_t* Put(std::uint8_t* out, bool value) {
+    *out = value ? 1 : 0;
+    return out + 1;
+  }
+  static std::uint8_t* Put(std::uint8_t* out, char value) {
+    *out = static_cast<std::uint8_t>(value);
+    return out + 1;
+  }
+  static std::uint8_t* Put(std::uint8_t* out, double value) {
+    EncodeReal(value, std::span(out, kRealBytes).first<kRealBytes>());
+    return out + kRealBytes;
+  }
+  template <std::size_t N>
+  static std::uint8_t* Put(std::uint8_t* out, const PString<N>& text) {
+    const std::uint8_t length = text.length;
+    out[0] = length;
+    CopyText<N>(text.chars.data(), length, out + 1);
+    return out + 1 + N;
+  }
 
-  DayImage& image_;
-  std::size_t position_ = 0;
+  std::uint8_t* next_;
 };
 
 class ImageReader {
  public:
-  explicit ImageReader(std::span<const std::uint8_t, kDayStateBytes> image) : image_(image) {}
+  explicit ImageReader(std::span<const std::uint8_t, kDayStateBytes> image) : next_(image.data()) {}
 
   ImageReader& At(std::size_t, std::string_view field) {
     field_ = field;
     return *this;
   }
-  void Skip(std::size_t bytes) { position_ += bytes; }
-  void Field(std::int16_t& value) {
-    const auto low = Take();
-    const auto high = Take();
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  void Skip(std::size_t bytes) { next_ += bytes; }
+  template <typename T>
+  void Field(T& value) {
+    next_ = Take(next_, value);
   }
-  void Field(std::int8_t& value) { value = static_cast<std::int8_t>(Take()); }
-  void Field(std::uint8_t& value) { value = Take(); }
-  void Field(bool& value) { value = Take() != 0; }
-  void Field(char& value) { value = static_cast<char>(Take()); }
-  void Field(double& value) {
-    value = DecodeReal(image_.subspan(position_).first<kRealBytes>());
-    position_ += kRealBytes;
+  template <typename T, std::size_t N>
+  void Fields(std::span<T, N> values) {
+    const std::uint8_t* next = next_;
+    for (T& value : values) next = Take(next, value);
+    next_ = next;
   }
-  // A length beyond the string's maximum refuses the image (the first such string is noted);
-  // bytes behind the length are dropped.
   template <std::size_t N>
-  void Field(PString<N>& text) {
-    text.length = Take();
-    if (text.length > N && fault_.Accepted()) {
-      fault_ = {DayImageFault::kStringLength, field_, text.length};
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-      const auto byte = static_cast<char>(Take());
-      text.chars[i] = i < text.length ? byte : 0;
-    }
+  void Fields(std::span<double, N> values) {
+    next_ = TakeReals(next_, values);
   }
   const DayImageCheck& Fault() const { return fault_; }
 
  private:
-  std::uint8_t Take() { return image_[position_++]; }
+  static const std::uint8_t* Take(const std::uint8_t* in, std::int16_t& value) {
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+    return in + 2;
+  }
+  static const std::uint8_t* Take(const std::uint8_t* in, std::int8_t& value) {
+    value = static_cast<std::int8_t>(*in);
+    return in + 1;
+  }
+  static const std::uint8_t* Take(const std::uint8_t* in, std::uint8_t& value) {
+    value = *in;
+    return in + 1;
+  }
+  static const std::uint8_t* Take(const std::uint8_t* in, bool& value) {
+    value = *in != 0;
+    return in + 1;
+  }
+  static const std::uint8_t* Take(const std::uint8_t* in, char& value) {
+    value = static_cast<char>(*in);
+    return in + 1;
+  }
+  static const std::uint8_t* Take(const std::uint8_t* in, double& value) {
+    value = DecodeReal(std::span(in, kRealBytes).first<kRealBytes>());
+    return in + kRealBytes;
+  }
+  // A length beyond the string's maximum refuses the image (the first such string is noted);
+  // bytes behind the length are dropped.
+  template <std::size_t N>
+  const std::uint8_t* Take(const std::uint8_t* in, PString<N>& text) {
+    const std::uint8_t length = in[0];
+    text.length = length;
+    if (length > N && fault_.Accepted()) fault_ = {DayImageFault::kStringLength, field_, length};
+    CopyText<N>(in + 1, length, text.chars.data());
+    return in + 1 + N;
+  }
 
-  std::span<const std::uint8_t, kDayStateBytes> image_;
-  std::size_t position_ = 0;
+  const std::uint8_t* next_;
   std::string_view field_;
   DayImageCheck fault_;
 };

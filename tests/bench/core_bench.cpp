@@ -1,4 +1,5 @@
-// A whole day through the core, and one save and load of the record.
+// A whole day through the core, with and without breakdowns, and one save and load of the
+// record.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,36 +9,69 @@
 
 namespace {
 
-// A cheap generator, so that the day and not the random numbers is measured.
+// A cheap generator, so that the day and not the random numbers is measured. Every
+// breakdownEvery-th draw is one that breaks a plant down (0 for none); the other draws lie above
+// every breakdown risk.
 class LinearCongruential final : public core::RandomSource {
  public:
+  explicit LinearCongruential(int breakdownEvery = 0) : breakdownEvery_(breakdownEvery) {}
   double Next() override {
     state_ = state_ * 1664525u + 1013904223u;
-    return state_ / 4294967296.0;
+    if (breakdownEvery_ > 0 && ++draws_ % breakdownEvery_ == 0) return 0.001;
+    return 0.01 + 0.99 * (state_ / 4294967296.0);
   }
 
  private:
+  int breakdownEvery_;
+  int draws_ = 0;
   std::uint32_t state_ = 12345;
+};
+
+void PlayDay(core::RandomSource& random, core::SoundOutput& sound) {
+  core::DayState day = core_test::StartedDay(random);
+  core_test::EnterValue(day, core::kK1, 300);
+  core_test::EnterValue(day, core::kGA, 300);
+  for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
+    if (day.hour == 2) core_test::EnterAuto(day, core::kGA);
+    if (day.hour == 7) core_test::EnterValue(day, core::kPS, 300);
+    core::RunHourPass(day, random, sound);
+  }
+  day.hour = core::kLastHour;
+  core::ComputeDayResults(day);
+  benchmark::DoNotOptimize(day);
+}
+
+// The siren sounds at every breakdown: through a speaker that only counts its steps, so that
+// what the core hands over is measured and not the time that the sound takes.
+class CountingSound final : public core::SoundOutput {
+ public:
+  void NoSound() override {}
+  void PlaySweep(const platform::ToneSweep& sweep) override {
+    steps_ += platform::SweepSteps(sweep);
+  }
+  std::int64_t Steps() const { return steps_; }
+
+ private:
+  std::int64_t steps_ = 0;
 };
 
 void WholeDay(benchmark::State& state) {
   LinearCongruential random;
-  core_test::SilentSound sound;
-  for (auto _ : state) {
-    core::DayState day = core_test::StartedDay(random);
-    core_test::EnterValue(day, core::kK1, 300);
-    core_test::EnterValue(day, core::kGA, 300);
-    for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
-      if (day.hour == 2) core_test::EnterAuto(day, core::kGA);
-      if (day.hour == 7) core_test::EnterValue(day, core::kPS, 300);
-      core::RunHourPass(day, random, sound);
-    }
-    day.hour = core::kLastHour;
-    core::ComputeDayResults(day);
-    benchmark::DoNotOptimize(day);
-  }
+  CountingSound sound;
+  for (auto _ : state) PlayDay(random, sound);
+  state.counters["siren steps"] =
+      benchmark::Counter(static_cast<double>(sound.Steps()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(WholeDay);
+
+void WholeDayWithBreakdowns(benchmark::State& state) {
+  LinearCongruential random(200);
+  CountingSound sound;
+  for (auto _ : state) PlayDay(random, sound);
+  state.counters["siren steps"] =
+      benchmark::Counter(static_cast<double>(sound.Steps()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(WholeDayWithBreakdowns);
 
 void EncodeAndDecode(benchmark::State& state) {
   LinearCongruential random;
@@ -50,6 +84,24 @@ void EncodeAndDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(EncodeAndDecode);
+
+void Encode(benchmark::State& state) {
+  LinearCongruential random;
+  const core::DayState day = core_test::StartedDay(random);
+  for (auto _ : state) benchmark::DoNotOptimize(core::EncodeDayState(day));
+}
+BENCHMARK(Encode);
+
+void Decode(benchmark::State& state) {
+  LinearCongruential random;
+  const core::DayImage image = core::EncodeDayState(core_test::StartedDay(random));
+  core::DayState loaded{};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(core::DecodeDayState(image, loaded));
+    benchmark::DoNotOptimize(loaded);
+  }
+}
+BENCHMARK(Decode);
 
 }  // namespace
 

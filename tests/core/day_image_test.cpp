@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +60,51 @@ void Put(std::vector<std::uint8_t>& image, std::size_t offset, std::vector<std::
 std::vector<std::uint8_t> Bytes(const DayImage& image, std::size_t offset, std::size_t count) {
   return {image.begin() + static_cast<std::ptrdiff_t>(offset),
           image.begin() + static_cast<std::ptrdiff_t>(offset + count)};
+}
+
+std::vector<std::uint8_t> ReadFixture(const char* name) {
+  std::ifstream in(std::filesystem::path(KV_SOURCE_DIR) / "tests/core" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// day_at_noon.day is the image of a running day (every kind of field in use) as the writer of
+// earlier builds, byte by byte, wrote it: read and written again, it must not change.
+TEST(DayImage, ImageOfEarlierBuildsIsWrittenAgainUnchanged) {
+  const std::vector<std::uint8_t> earlier = ReadFixture("day_at_noon.day");
+  ASSERT_EQ(earlier.size(), core::kDayStateBytes);
+  DayState decoded{};
+  ASSERT_TRUE(DecodeDayState(earlier, decoded));
+  EXPECT_EQ(decoded.hour, 12);
+  EXPECT_EQ(decoded.autoPlant, core::kK1);
+  const DayImage again = EncodeDayState(decoded);
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), earlier.begin()));
+}
+
+// Reals side by side are written in runs; each one must land in its own six bytes, the first
+// and the last of a run and the single ones as well, whatever their neighbours hold.
+TEST(DayImage, EveryRealKeepsItsOwnSlot) {
+  DayState day = FreshDay();
+  int count = 0;
+  const auto distinct = [&count] {  // alternating signs, exponents far apart, exact in the file
+    ++count;
+    return std::ldexp(count % 2 == 0 ? count * 3.0 + 0.25 : -count * 3.0 - 0.25, count % 61 - 30);
+  };
+  for (auto* hours : {&day.totalOutput, &day.demand, &day.storageLevel, &day.autoMinActive,
+                      &day.autoMaxActive, &day.autoMinSet, &day.autoMaxSet}) {
+    for (double& value : *hours) value = distinct();
+  }
+  for (auto* grid : {&day.output, &day.plan}) {
+    for (auto& row : *grid) {
+      for (int p = 1; p <= core::kPlants; ++p) row[p] = distinct();
+    }
+  }
+  for (double* single : {&day.entryValue, &day.obligationLeft, &day.totalCost, &day.totalDemand,
+                         &day.surplusPenalty, &day.shortfallPenalty, &day.balanceGap}) {
+    *single = distinct();
+  }
+  DayState decoded{};
+  ASSERT_TRUE(DecodeDayState(EncodeDayState(day), decoded));
+  EXPECT_EQ(decoded, day);
 }
 
 TEST(DayImage, FreshDayRoundTripsExactly) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -84,6 +86,36 @@ TEST(RealImage, RoundTrips) {
   }
   for (int whole = -40000; whole <= 40000; ++whole) {
     ASSERT_EQ(DecodeReal(EncodeReal(whole)), whole);
+  }
+}
+
+// The value that the file form must hold for x, worked out with the floating-point unit: the
+// significand rounded to 40 bits by nearbyint (to nearest, ties to even), and the form's range.
+double Expected(double x) {
+  if (std::isnan(x) || std::fabs(x) < std::ldexp(1.0, -128)) return 0.0;
+  int exponent = 0;
+  const double significand = std::frexp(x, &exponent);  // magnitude in [0.5, 1)
+  const double rounded = std::ldexp(std::nearbyint(std::ldexp(significand, 40)), exponent - 40);
+  return std::fabs(rounded) > kLargest ? std::copysign(kLargest, x) : rounded;
+}
+
+// Any bit pattern of a double, over the whole range and with the dropped bits at and around the
+// half-way point, comes back as the reference says.
+TEST(RealImage, RoundsEveryDoubleAsTheReferenceDoes) {
+  std::mt19937_64 generator(11);
+  const std::uint64_t droppedPatterns[] = {0x0000, 0x0FFF, 0x1000, 0x1001, 0x1FFF};
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t bits = generator();
+    if (i % 2 == 0) bits = (bits & ~std::uint64_t{0x1FFF}) | droppedPatterns[i / 2 % 5];
+    if (i % 4 == 1) {  // exponents around the ends of the form's range
+      const std::uint64_t exponent = (i / 4 % 2 == 0 ? 892 : 1147) + generator() % 5;
+      bits = (bits & ~(std::uint64_t{0x7FF} << 52)) | exponent << 52;
+    }
+    const double x = std::bit_cast<double>(bits);
+    const double expected = Expected(x);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(DecodeReal(EncodeReal(x))),
+              std::bit_cast<std::uint64_t>(expected == 0.0 ? 0.0 : expected))
+        << std::hexfloat << x;
   }
 }
 
