@@ -93,7 +93,11 @@ bool HeadlessFrontEnd::HaveNext() {
     next_ = 0;
     std::string line;
     std::string error;
-    if (!std::getline(*stream_, line)) {
+    const KeyLineRead read = ReadKeyLine(*stream_, line);
+    if (read == KeyLineRead::kTooLong) {
+      StopOnBadScript("a line longer than " + std::to_string(kMaxKeyLineBytes) + " bytes");
+    }
+    if (read == KeyLineRead::kEnd) {
       stream_ = nullptr;
       if (!parser_.Finish(error)) StopOnBadScript(error);
       return false;

@@ -1,7 +1,15 @@
 #include "platform/headless/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -76,6 +84,42 @@ std::optional<ScriptedKey> NamedKey(const std::string& name) {
   return std::nullopt;
 }
 
+// The whole file, at most limit bytes of it; false with the reason in error.
+bool ReadWhole(const std::filesystem::path& file, std::size_t limit, std::string& text,
+               std::string& error) {
+  const auto failed = [&](const std::string& why) {
+    error = "cannot read the keys from " + file.string() + ": " + why;
+    return false;
+  };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return failed("it is a directory");
+  }
+  // Read on to one byte past the limit, which tells a file at the limit from a longer one.
+  std::array<char, 65536> chunk{};
+  text.clear();
+  while (text.size() <= limit) {
+    const std::size_t want = std::min(chunk.size(), limit + 1 - text.size());
+    const ssize_t n = ::read(fd, chunk.data(), want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int why = errno;
+      ::close(fd);
+      return failed(std::strerror(why));
+    }
+    if (n == 0) break;
+    text.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (text.size() > limit) {
+    return failed("a key script has at most " + std::to_string(limit / (1024 * 1024)) + " MB");
+  }
+  return true;
+}
+
 }  // namespace
 
 KeyPress PlainKey(std::uint8_t character) {
@@ -144,6 +188,31 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view text, st
   }
   if (!parser.Finish(error)) return std::nullopt;
   return keys;
+}
+
+std::optional<std::vector<ScriptedKey>> ReadKeyScriptFile(const std::filesystem::path& file,
+                                                          std::string& error) {
+  std::string text;
+  if (!ReadWhole(file, kMaxKeyScriptBytes, text, error)) return std::nullopt;
+  auto keys = ParseKeyScript(text, error);
+  if (!keys) error = file.string() + ": " + error;
+  return keys;
+}
+
+KeyLineRead ReadKeyLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return KeyLineRead::kEnd;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? KeyLineRead::kEnd : KeyLineRead::kLine;
+    }
+    if (c == '\n') return KeyLineRead::kLine;
+    if (line.size() == kMaxKeyLineBytes) return KeyLineRead::kTooLong;
+    line += static_cast<char>(c);
+  }
 }
 
 }  // namespace platform

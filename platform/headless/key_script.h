@@ -14,6 +14,9 @@
 // Names in angle brackets are matched without regard to case.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +52,22 @@ class KeyScriptParser {
 };
 
 std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view text, std::string& error);
+
+// The largest key script file that is read; a day takes a few kilobytes of keys.
+inline constexpr std::size_t kMaxKeyScriptBytes = 10 * 1024 * 1024;
+// The longest line of keys that is taken from a stream.
+inline constexpr std::size_t kMaxKeyLineBytes = 64 * 1024;
+
+// Reads and parses the key script file. Nothing, with the reason in error, for a directory, a
+// file that cannot be read, one larger than kMaxKeyScriptBytes or a script with a fault.
+std::optional<std::vector<ScriptedKey>> ReadKeyScriptFile(const std::filesystem::path& file,
+                                                          std::string& error);
+
+// Reads the next line of keys from a stream, without its line end, but never more than
+// kMaxKeyLineBytes of it: a longer line is refused, so that an endless stream without line ends
+// cannot fill the memory.
+enum class KeyLineRead { kLine, kEnd, kTooLong };
+KeyLineRead ReadKeyLine(std::istream& in, std::string& line);
 
 // The key press of a plain character in code page 437, with its PC scan code where the
 // keyboard has one.

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "platform/day_journal.h"
 #include "platform/emulated_pc.h"
@@ -32,18 +31,8 @@ constexpr int kUsageError = 2;
 std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string& error) {
   const ScreenRecording screens{options.screensDir.value_or(std::filesystem::path())};
   if (!options.keysFile) return std::make_unique<HeadlessFrontEnd>(std::cin, screens);
-  std::ifstream in(*options.keysFile, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    error = "cannot read the keys from " + options.keysFile->string();
-    return nullptr;
-  }
-  auto keys = ParseKeyScript(text.str(), error);
-  if (!keys) {
-    error = options.keysFile->string() + ": " + error;
-    return nullptr;
-  }
+  auto keys = ReadKeyScriptFile(*options.keysFile, error);
+  if (!keys) return nullptr;
   return std::make_unique<HeadlessFrontEnd>(std::move(*keys), screens);
 }
 

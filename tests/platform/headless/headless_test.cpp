@@ -239,5 +239,40 @@ TEST(HeadlessTest, AWrongLineFromAStreamEndsTheProgram) {
   }
 }
 
+// Endless 'x' without a line end, counting what is taken from it.
+class EndlessLineBuffer final : public std::streambuf {
+ public:
+  std::size_t Taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override { return 'x'; }
+  int_type uflow() override {
+    ++taken_;
+    return 'x';
+  }
+
+ private:
+  std::size_t taken_ = 0;
+};
+
+// Standard input that never ends a line (such as /dev/zero) is refused after the longest line
+// instead of being read until the memory runs out.
+TEST(HeadlessTest, AStreamWithoutLineEndsEndsTheProgramAfterTheLongestLine) {
+  EndlessLineBuffer endless;
+  std::istream in(&endless);
+  HeadlessFrontEnd frontEnd(in);
+  EmulatedPc pc(PcConfig{}, frontEnd);
+  ::testing::internal::CaptureStderr();
+  try {
+    pc.Keys().ReadKey();
+    ADD_FAILURE() << "the program was not ended";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.exitCode, 2);
+  }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("longer than 65536 bytes"),
+            std::string::npos);
+  EXPECT_EQ(endless.Taken(), kMaxKeyLineBytes + 1);
+}
+
 }  // namespace
 }  // namespace platform

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <string>
+
+#include "tests/platform/test_support.h"
 
 namespace platform {
 
@@ -79,6 +85,74 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheWord) {
   std::string error;
   ParseKeyScript("a\n<Enter> <Foo>", error);
   EXPECT_EQ(error, "line 2: unknown key '<Foo>'");
+}
+
+TEST(KeyScriptTest, LinesFromAStreamAreBoundedInLength) {
+  const std::string longest(kMaxKeyLineBytes, 'a');
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;  // read before the end
+    bool tooLong;
+  };
+  const Case cases[] = {
+      {"", {}, false},
+      {"a b\n\nc", {"a b", "", "c"}, false},
+      {"a\n", {"a"}, false},
+      {longest + "\nz\n", {longest, "z"}, false},
+      {longest, {longest}, false},
+      {"x\n" + longest + "a\nz\n", {"x"}, true},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    std::vector<std::string> lines;
+    std::string line;
+    KeyLineRead read;
+    while ((read = ReadKeyLine(in, line)) == KeyLineRead::kLine) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.text.substr(0, 20);
+    EXPECT_EQ(read, c.tooLong ? KeyLineRead::kTooLong : KeyLineRead::kEnd) << c.text.substr(0, 20);
+  }
+}
+
+TEST(KeyScriptTest, ScriptFilesThatCannotBeKeysAreRefusedWithTheReason) {
+  testing::TempDir dir;
+  dir.WriteFile("keys.txt", "a <Enter>\n");
+  {
+    // Exactly at the limit is still a script: a comment and blanks.
+    std::ofstream at(dir.Path() / "at_limit.txt", std::ios::binary);
+    at << "# blanks\n" << std::string(kMaxKeyScriptBytes - 9, ' ');
+  }
+  std::filesystem::create_directory(dir.Path() / "folder");
+  {
+    std::ofstream over(dir.Path() / "over.txt", std::ios::binary);
+    over << std::string(kMaxKeyScriptBytes + 1, ' ');
+  }
+  dir.WriteFile("bad.txt", "a\n<Nope>\n");
+  struct Case {
+    std::filesystem::path file;
+    std::size_t keys;    // when read
+    const char* reason;  // when refused
+  };
+  const Case cases[] = {
+      {dir.Path() / "keys.txt", 2, nullptr},
+      {dir.Path() / "at_limit.txt", 0, nullptr},
+      {dir.Path() / "folder", 0, "it is a directory"},
+      {dir.Path() / "none.txt", 0, "No such file or directory"},
+      {dir.Path() / "over.txt", 0, "at most 10 MB"},
+      {"/dev/zero", 0, "at most 10 MB"},
+      {dir.Path() / "bad.txt", 0, "line 2: unknown key '<Nope>'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto keys = ReadKeyScriptFile(c.file, error);
+    if (c.reason == nullptr) {
+      ASSERT_TRUE(keys) << c.file << ": " << error;
+      EXPECT_EQ(keys->size(), c.keys) << c.file;
+    } else {
+      EXPECT_FALSE(keys) << c.file;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
+      EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

@@ -102,6 +102,14 @@ TEST(RunProgramTest, OptionAndKeyErrorsEndWithExitCodeTwo) {
             2);
   EXPECT_EQ(
       Launch({"--frontend=headless", "--keys=" + (dir.Path() / "none.txt").string()}, program), 2);
+  // A directory and an endless device: said so, and not run as a script of no keys.
+  for (const std::string& keys : {dir.Path().string(), std::string("/dev/zero")}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Launch({"--frontend=headless", "--keys=" + keys}, program), 2) << keys;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kalvanor: cannot read the keys from " + keys + ": "), std::string::npos)
+        << said;
+  }
   EXPECT_FALSE(ran);
 }
 
