@@ -60,7 +60,8 @@ void EmulatedPc::PrintTextScreen() {
       bytes.push_back('\n');
     }
   }
-  if (printer_->Writable()) printer_->Write(bytes);
+  // The screen print is a printout of its own.
+  if (printer_->Writable() && printer_->Write(bytes)) printer_->Flush();
 }
 
 }  // namespace platform

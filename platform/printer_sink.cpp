@@ -8,6 +8,7 @@
 namespace platform {
 
 FilePrinterSink::~FilePrinterSink() {
+  Flush();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -17,7 +18,16 @@ bool FilePrinterSink::Writable() {
 }
 
 bool FilePrinterSink::Write(std::span<const std::uint8_t> bytes) {
-  return Writable() && WriteAll(fd_, bytes);
+  if (!Writable()) return false;
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  return buffer_.size() < kPrinterBufferBytes || Flush();
+}
+
+bool FilePrinterSink::Flush() {
+  if (buffer_.empty()) return true;
+  const bool written = Writable() && WriteAll(fd_, buffer_);
+  buffer_.clear();
+  return written;
 }
 
 std::unique_ptr<PrinterSink> MakePrinterSink(std::string_view value, std::string& error) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/printer_sink.h"
 #include "ui/program_context.h"
 
 namespace printer {
@@ -26,7 +27,7 @@ inline constexpr std::array<std::array<std::uint8_t, 4>, 3> dotMask24x6{{
 }};
 
 // How long PrintByte waits for a busy printer before the hard copy gives up.
-inline constexpr int kPrinterBusyLimitMs = 5000;
+inline constexpr int kPrinterBusyLimitMs = platform::kPrinterBusyLimitMs;
 
 // Fills ctx.printerConfig from drucker.kfg; without a usable file plays the alarm chord and
 // gives false.

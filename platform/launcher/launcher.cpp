@@ -26,6 +26,8 @@ namespace platform {
 namespace {
 
 constexpr int kUsageError = 2;
+// Exit codes above this are 128 and the number of the signal that ended the program.
+constexpr int kEndedBySignal = 128;
 
 // The headless front end with its keys from --keys=FILE or from standard input.
 std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string& error) {
@@ -103,6 +105,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     return kUsageError;
   }
   options->pc.programName = name;
+  PrinterSink& printerSink = *printer;
   options->pc.printer = std::move(printer);
   const std::shared_ptr<FolderDayJournal> journal = MakeJournal(*options);
   options->pc.journal = journal;
@@ -119,6 +122,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     } catch (const ProgramExit& exit) {
       exitCode = exit.exitCode;
     }
+    // Ended by a signal: the printer's command is not waited for.
+    if (exitCode > kEndedBySignal) printerSink.Abandon();
     if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
       std::cerr << name << ": cannot write the speaker log " << options->speakerLog->string()
                 << '\n';

@@ -1,6 +1,7 @@
 #include "platform/printout/printer_sinks.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +11,19 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
-
-#include "platform/host_io.h"
+#include <optional>
 
 namespace platform::printout {
 
 namespace {
+
+namespace status {
+constexpr std::uint8_t kReady = 0xDF;
+constexpr std::uint8_t kOffLine = 0xCF;
+constexpr std::uint8_t kBiosReady = 0x90;
+constexpr std::uint8_t kBiosBusy = 0x10;
+constexpr std::uint8_t kBiosOffLine = 0x08;
+}  // namespace status
 
 // A write to a command that has ended raises SIGPIPE; it is held back for the write and taken
 // off again, so that the program only sees the failed write.
@@ -76,7 +84,7 @@ std::optional<std::uint8_t> StatusReading(std::string_view reading) {
 }  // namespace
 
 CommandPrinterSink::~CommandPrinterSink() {
-  Stop();
+  Finish();
 }
 
 void CommandPrinterSink::Start() {
@@ -103,19 +111,86 @@ void CommandPrinterSink::Start() {
   ::close(fds[0]);
   child_ = child;
   fd_ = fds[1];
+  // The pipe is the printer's own buffer: as small as the sink's, so that a command that takes
+  // nothing is soon noticed.
+  ::fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(kPrinterBufferBytes));
+  ::fcntl(fd_, F_SETFL, O_NONBLOCK);
 }
 
-// Closing its input ends the command's job; the sink waits for it so that the print queue
-// has the whole stream.
-void CommandPrinterSink::Stop() {
+bool CommandPrinterSink::Pass() {
+  if (fd_ < 0) return false;
+  SigPipeBlock block;
+  std::size_t passed = 0;
+  while (passed < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + passed, pending_.size() - passed);
+    if (n > 0) {
+      passed += static_cast<std::size_t>(n);
+      fullSince_.reset();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n < 0 && errno == EPIPE) block.NoteBrokenPipe();
+    GiveUp();
+    return false;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(passed));
+  if (pending_.size() >= kPrinterBufferBytes && !fullSince_) fullSince_ = Clock::now();
+  return true;
+}
+
+bool CommandPrinterSink::Stuck() {
+  if (pending_.size() < kPrinterBufferBytes) return false;
+  if (!Pass()) return true;
+  if (pending_.size() < kPrinterBufferBytes) return false;
+  if (Clock::now() - *fullSince_ >= limitMs_) GiveUp();
+  return true;
+}
+
+bool CommandPrinterSink::Reap(Clock::time_point deadline) {
+  constexpr timespec kPollInterval{0, 10'000'000};
+  while (true) {
+    int status = 0;
+    const pid_t reaped = ::waitpid(child_, &status, WNOHANG);
+    if (reaped == child_ || (reaped < 0 && errno != EINTR)) {
+      child_ = -1;
+      return true;
+    }
+    // A signal while waiting asks for the program's end: it is not delayed further.
+    if (Clock::now() >= deadline || ::nanosleep(&kPollInterval, nullptr) != 0) return false;
+  }
+}
+
+void CommandPrinterSink::GiveUp() {
+  constexpr std::chrono::milliseconds kGrace{200};
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (child_ > 0) {
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+  pending_.clear();
+  fullSince_.reset();
+  if (child_ <= 0) return;
+  ::kill(child_, SIGTERM);
+  if (Reap(Clock::now() + kGrace)) return;
+  ::kill(child_, SIGKILL);
+  Reap(Clock::now() + kGrace);
+}
+
+// The command gets what is left and its end of input, and the print queue the time to take the
+// whole stream; a command that takes nothing, or a program ended from outside, is not waited for.
+void CommandPrinterSink::Finish() {
+  if (child_ <= 0) return;
+  const Clock::time_point deadline = fullSince_.value_or(Clock::now()) + limitMs_;
+  while (!abandoned_ && Pass() && !pending_.empty() && Clock::now() < deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd writable{fd_, POLLOUT, 0};
+    if (::poll(&writable, 1, static_cast<int>(left.count())) < 0 && errno == EINTR) break;
   }
-  child_ = -1;
+  if (abandoned_ || fd_ < 0 || !pending_.empty()) {
+    GiveUp();
+    return;
+  }
+  ::close(fd_);
+  fd_ = -1;
+  Reap(Clock::now() + limitMs_);
 }
 
 bool CommandPrinterSink::Writable() {
@@ -124,12 +199,24 @@ bool CommandPrinterSink::Writable() {
 }
 
 bool CommandPrinterSink::Write(std::span<const std::uint8_t> bytes) {
-  if (!Writable()) return false;
-  SigPipeBlock block;
-  if (WriteAll(fd_, bytes)) return true;
-  if (errno == EPIPE) block.NoteBrokenPipe();
-  Stop();
-  return false;
+  if (!Writable() || Stuck()) return false;
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  return pending_.size() < kPrinterBufferBytes || Pass();
+}
+
+bool CommandPrinterSink::Flush() {
+  return Pass();
+}
+
+std::uint8_t CommandPrinterSink::PortStatus() {
+  return Writable() && !Stuck() ? status::kReady : status::kOffLine;
+}
+
+std::uint8_t CommandPrinterSink::BiosStatus() {
+  if (!Writable()) return status::kBiosOffLine;
+  const bool busy = Stuck();
+  if (!Writable()) return status::kBiosOffLine;
+  return busy ? status::kBiosBusy : status::kBiosReady;
 }
 
 std::uint8_t ScriptedStatusSink::PortStatus() {
@@ -162,7 +249,7 @@ std::optional<std::vector<std::uint8_t>> ParsePrinterStatusList(std::string_view
 
 bool PictureRecordingSink::Write(std::span<const std::uint8_t> bytes) {
   if (!inner_->Write(bytes)) return false;
-  recorder_.Take(bytes);
+  if (recorder_.Take(bytes)) return inner_->Flush();
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,25 +19,50 @@
 namespace platform::printout {
 
 // Runs the command through /bin/sh -c at the first use and writes the bytes to its standard
-// input, such as a raw print queue ("lp -o raw"). Off line once the command no longer reads.
+// input, such as a raw print queue ("lp -o raw"). The command is a printer with a small buffer:
+// what it has not taken yet waits in the sink, and while the sink is full the printer is busy
+// (BIOS status) and off line (status port); no call waits for the command. A command that takes
+// nothing for limitMs, or that stops reading, is given up: it is ended, and the printer stays
+// off line. At the end of the run the sink waits up to limitMs for the command to take the rest
+// and finish.
 class CommandPrinterSink final : public PrinterSink {
  public:
-  explicit CommandPrinterSink(std::string command) : command_(std::move(command)) {}
+  explicit CommandPrinterSink(std::string command, int limitMs = kPrinterBusyLimitMs)
+      : command_(std::move(command)), limitMs_(limitMs) {}
   ~CommandPrinterSink() override;
   CommandPrinterSink(const CommandPrinterSink&) = delete;
   CommandPrinterSink& operator=(const CommandPrinterSink&) = delete;
 
   bool Writable() override;
+  // Takes the bytes while the sink is not full; false while it is (or once it gave up).
   bool Write(std::span<const std::uint8_t> bytes) override;
+  // Hands the command what it takes now; false once it is given up.
+  bool Flush() override;
+  void Abandon() override { abandoned_ = true; }
+  std::uint8_t PortStatus() override;
+  std::uint8_t BiosStatus() override;
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   void Start();
-  void Stop();
+  // Writes what the command takes without waiting; false once it is given up.
+  bool Pass();
+  // Full, and the command takes nothing: gives the command up once that has lasted the limit.
+  bool Stuck();
+  void GiveUp();
+  // Reaps the command, waiting for it until the deadline at most.
+  bool Reap(Clock::time_point deadline);
+  void Finish();
 
   std::string command_;
+  std::chrono::milliseconds limitMs_;
   bool started_ = false;
+  bool abandoned_ = false;
   pid_t child_ = -1;
-  int fd_ = -1;  // the write end of the command's standard input
+  int fd_ = -1;  // the write end of the command's standard input, non-blocking
+  std::vector<std::uint8_t> pending_;
+  std::optional<Clock::time_point> fullSince_;  // since when the sink is full
 };
 
 // The status port answers the listed values in turn, one per reading, and then what the sink
@@ -48,6 +74,8 @@ class ScriptedStatusSink final : public PrinterSink {
 
   bool Writable() override { return inner_->Writable(); }
   bool Write(std::span<const std::uint8_t> bytes) override { return inner_->Write(bytes); }
+  bool Flush() override { return inner_->Flush(); }
+  void Abandon() override { inner_->Abandon(); }
   std::uint8_t PortStatus() override;
   std::uint8_t BiosStatus() override { return inner_->BiosStatus(); }
 
@@ -71,7 +99,10 @@ class PictureRecordingSink final : public PrinterSink {
       : inner_(std::move(inner)), recorder_(std::move(base)) {}
 
   bool Writable() override { return inner_->Writable(); }
+  // Passes the bytes on, and flushes the sink at the end of each printout.
   bool Write(std::span<const std::uint8_t> bytes) override;
+  bool Flush() override { return inner_->Flush(); }
+  void Abandon() override { inner_->Abandon(); }
   std::uint8_t PortStatus() override { return inner_->PortStatus(); }
   std::uint8_t BiosStatus() override { return inner_->BiosStatus(); }
 

@@ -48,8 +48,10 @@ PrintoutRecorder::~PrintoutRecorder() {
   Finish();
 }
 
-void PrintoutRecorder::Take(std::span<const std::uint8_t> bytes) {
+bool PrintoutRecorder::Take(std::span<const std::uint8_t> bytes) {
+  const std::size_t pagesBefore = pages_;
   cutter_.Take(bytes);
+  return pages_ != pagesBefore;
 }
 
 void PrintoutRecorder::Finish() {
@@ -57,6 +59,7 @@ void PrintoutRecorder::Finish() {
 }
 
 void PrintoutRecorder::WritePictures(const PrintoutPage& page) {
+  ++pages_;
   if (!PrintoutPicturesSupported()) {
     if (!number_) std::cerr << "LPT1: this build has no cairo; the printouts get no pictures\n";
     number_ = 0;

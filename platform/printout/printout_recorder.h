@@ -21,7 +21,8 @@ class PrintoutRecorder {
   PrintoutRecorder(const PrintoutRecorder&) = delete;
   PrintoutRecorder& operator=(const PrintoutRecorder&) = delete;
 
-  void Take(std::span<const std::uint8_t> bytes);
+  // True when the bytes ended a printout.
+  bool Take(std::span<const std::uint8_t> bytes);
   // The end of the run: a printout still open gets its pictures. Further bytes start anew.
   void Finish();
 
@@ -37,6 +38,7 @@ class PrintoutRecorder {
   std::filesystem::path base_;
   std::optional<int> number_;  // of the last printout; found at the first
   int failed_ = 0;
+  std::size_t pages_ = 0;  // printouts laid out
   std::vector<std::filesystem::path> pictures_;
   PrintoutCutter cutter_;
 };

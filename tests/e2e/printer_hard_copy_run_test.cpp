@@ -2,9 +2,12 @@
 // chart, Alt-H; the raw stream in LPT1.PRN and the picture of the printout next to it.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/launcher/launcher.h"
 #include "tests/printer/printer_test_pc.h"
@@ -151,6 +154,21 @@ TEST(PrinterHardCopyRunTest, GivingUpOnAnOffLinePrinterPrintsNothing) {
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.AlarmChords(), 2);
   EXPECT_FALSE(std::filesystem::exists(run.dir.Path() / "LPT1.PRN"));
+}
+
+// A printer command that takes nothing: the hard copy waits for it as long as for a busy
+// printer, gives up with the alarm chord as for a dead one, and the program ends; the command is
+// ended with it.
+TEST(PrinterHardCopyRunTest, ACommandThatNeverReadsIsGivenUpAsADeadPrinter) {
+  printer_test::TempDir commandDir;
+  const auto pidFile = commandDir.Path() / "command.pid";
+  SimulatorRun run(kPrintChart,
+                   {"--printer-command=echo $$ > '" + pidFile.string() + "'; exec sleep 600"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.AlarmChords(), 1);
+  const Bytes pid = printer_test::ReadFile(pidFile);
+  ASSERT_FALSE(pid.empty());
+  EXPECT_NE(::kill(std::atoi(std::string(pid.begin(), pid.end()).c_str()), 0), 0);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST(PrinterPortTest, EveryByteGoesToTheFileInOrder) {
   const std::uint8_t bytes[] = {0x00, 0xFF};
   EXPECT_EQ(device->WriteRecord(bytes), 0);
   EXPECT_EQ(port.BiosPrint('\n'), 0x90);
+  EXPECT_TRUE(rig.pc.PrinterOutput().Flush());
   EXPECT_EQ(dir.ReadFile("LPT1.PRN"), std::string("before|\x1B\x00\xFF\n", 11));
 }
 
@@ -47,6 +48,7 @@ TEST(PrinterPortTest, AFileThatCannotBeWrittenIsOffLine) {
   std::filesystem::create_directory(dir.Path() / "missing");
   EXPECT_EQ(port.ReadStatusPort(), 0xDF);
   EXPECT_EQ(port.BiosPrint('x'), 0x90);
+  EXPECT_TRUE(rig.pc.PrinterOutput().Flush());
   EXPECT_EQ(dir.ReadFile("missing/LPT1.PRN"), "x");
 }
 

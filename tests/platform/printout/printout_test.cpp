@@ -1,8 +1,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "platform/printout/printer_sinks.h"
@@ -207,10 +213,10 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
   const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
   {
     platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
-    recorder.Take(hardCopy);
-    recorder.Take(hardCopy);
+    EXPECT_TRUE(recorder.Take(hardCopy));
+    EXPECT_TRUE(recorder.Take(hardCopy));
     EXPECT_EQ(recorder.Pictures().size(), 4u);
-    recorder.Take(Bytes{27, 76, 1, 0});  // cut off at the end of the run
+    EXPECT_FALSE(recorder.Take(Bytes{27, 76, 1, 0}));  // cut off at the end of the run
     recorder.Finish();
     EXPECT_EQ(recorder.FailedPictures(), 0);
     EXPECT_EQ(recorder.Pictures().size(), 6u);
@@ -249,6 +255,23 @@ TEST(PrintoutRecorderTest, NumbersOnFromTheLastPictureOfEarlierRuns) {
   recorder.Take(Bytes{27, 64, 7});
   EXPECT_EQ(recorder.Pictures(), (std::vector<std::filesystem::path>{
                                      dir.Path() / "LPT1-0008.png", dir.Path() / "LPT1-0008.pdf"}));
+}
+
+// The raw file is written in pieces: what a printout sent is there once it has ended.
+TEST(PictureRecordingSinkTest, TheRawFileHasEachPrintoutWhenItEnds) {
+  printer_test::TempDir dir;
+  const auto raw = dir.Path() / "LPT1.PRN";
+  const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
+  platform::printout::PictureRecordingSink sink(std::make_shared<platform::FilePrinterSink>(raw),
+                                                dir.Path() / "LPT1");
+  for (int printout = 1; printout <= 2; ++printout) {
+    for (std::uint8_t byte : hardCopy) ASSERT_TRUE(sink.Write({&byte, 1}));
+    EXPECT_EQ(printer_test::ReadFile(raw).size(), hardCopy.size() * printout);
+  }
+  // A stream that is no printout reaches the file when the buffer is full.
+  const Bytes text(platform::kPrinterBufferBytes, 'x');
+  ASSERT_TRUE(sink.Write(text));
+  EXPECT_EQ(printer_test::ReadFile(raw).size(), hardCopy.size() * 2 + text.size());
 }
 
 TEST(PrinterStatusListTest, ReadsNamesAndHexValues) {
@@ -300,6 +323,95 @@ TEST(CommandPrinterSinkTest, CommandThatEndsPutsThePrinterOffLine) {
   EXPECT_TRUE(failed);
   EXPECT_FALSE(sink.Writable());
   EXPECT_EQ(sink.PortStatus(), 0xCF);
+}
+
+// A command for the sink that writes its process id to a file and then takes nothing, ever.
+struct SilentCommand {
+  SilentCommand() : pidFile(dir.Path() / "command.pid") {}
+  std::string Command() const { return "echo $$ > '" + pidFile.string() + "'; exec sleep 600"; }
+  // Waits (a few seconds at most) until the command has started.
+  void WaitStarted() const {
+    for (int i = 0; i < 500 && printer_test::ReadFile(pidFile).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Whether the command's process is still there; false before it has started.
+  bool Running() const {
+    const Bytes text = printer_test::ReadFile(pidFile);
+    const pid_t pid = static_cast<pid_t>(std::atoi(std::string(text.begin(), text.end()).c_str()));
+    return pid > 0 && ::kill(pid, 0) == 0;
+  }
+  printer_test::TempDir dir;
+  std::filesystem::path pidFile;
+};
+
+// Offers bytes as the hard copy does, each after the BIOS reports the printer not busy, until
+// the sink has been busy for polls checks in a row 10 ms apart; the bytes it took.
+std::size_t FeedUntilBusy(platform::PrinterSink& sink, int polls) {
+  std::size_t taken = 0;
+  for (int busy = 0; busy < polls;) {
+    if ((sink.BiosStatus() & 0x80) == 0) {
+      ++busy;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    busy = 0;
+    const std::uint8_t byte = 0x55;
+    if (sink.Write({&byte, 1})) ++taken;
+  }
+  return taken;
+}
+
+// A command that takes nothing is a busy printer that reads off line; once that has lasted the
+// limit the command is ended and the printer is dead: busy with an error, off line, and it takes
+// nothing more.
+TEST(CommandPrinterSinkTest, ACommandThatNeverReadsIsGivenUpAfterTheLimit) {
+  SilentCommand silent;
+  platform::printout::CommandPrinterSink sink(silent.Command(), 100);
+  const std::size_t taken = FeedUntilBusy(sink, 1);
+  EXPECT_GE(taken, platform::kPrinterBufferBytes);
+  EXPECT_EQ(sink.BiosStatus(), 0x10);
+  EXPECT_EQ(sink.PortStatus(), 0xCF);
+  silent.WaitStarted();
+  EXPECT_TRUE(silent.Running());
+  // Ten times the limit at most, for a machine under load.
+  for (int check = 0; check < 100 && sink.Writable(); ++check) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sink.BiosStatus();
+  }
+  EXPECT_FALSE(sink.Writable());
+  EXPECT_EQ(sink.BiosStatus(), 0x08);
+  EXPECT_EQ(sink.PortStatus(), 0xCF);
+  const std::uint8_t byte = 0;
+  EXPECT_FALSE(sink.Write({&byte, 1}));
+  EXPECT_FALSE(silent.Running());
+}
+
+// At the end of the run the sink waits for the command to take the rest: the queue of a slow
+// printer gets the whole stream.
+TEST(CommandPrinterSinkTest, AtTheEndACommandThatStartsLateGetsTheRest) {
+  printer_test::TempDir dir;
+  const auto out = dir.Path() / "out.prn";
+  std::size_t taken = 0;
+  {
+    platform::printout::CommandPrinterSink sink("sleep 0.3; cat > '" + out.string() + "'");
+    taken = FeedUntilBusy(sink, 1);
+  }
+  EXPECT_EQ(printer_test::ReadFile(out), Bytes(taken, 0x55));
+}
+
+// A program ended from outside does not wait for its printer: however long the limit, the end
+// comes at once and the command is ended with it.
+TEST(CommandPrinterSinkTest, AnAbandonedSinkEndsTheCommandWithoutWaiting) {
+  SilentCommand silent;
+  {
+    platform::printout::CommandPrinterSink sink(silent.Command(), 24 * 3600 * 1000);
+    FeedUntilBusy(sink, 1);
+    silent.WaitStarted();
+    ASSERT_TRUE(silent.Running());
+    sink.Abandon();
+  }
+  EXPECT_FALSE(silent.Running());
 }
 
 }  // namespace
