@@ -1,11 +1,14 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/cp437.h"
 #include "platform/font8x8.h"
+#include "platform/host_io.h"
 #include "platform/printout/printout_page.h"
 
 namespace platform::printout {
@@ -74,6 +77,36 @@ bool Draw(cairo_surface_t* surface, const PrintoutPage& page, double scale) {
   return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
+// The file that cairo writes a picture into. Every write and the close are checked: cairo's
+// own file output leaves the failure of its last, buffered write unreported, and with it a
+// picture cut short on a full disk.
+class PictureFile {
+ public:
+  explicit PictureFile(const std::filesystem::path& file)
+      : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {}
+  ~PictureFile() { Close(); }
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length) {
+    auto& file = *static_cast<PictureFile*>(self);
+    file.failed_ = file.failed_ || file.fd_ < 0 || !WriteAll(file.fd_, {data, length});
+    return file.failed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+  }
+
+  // True when the file was opened and took every byte.
+  bool Close() {
+    if (fd_ < 0) return false;
+    failed_ = ::close(fd_) != 0 || failed_;
+    fd_ = -1;
+    return !failed_;
+  }
+
+ private:
+  int fd_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 bool PrintoutPicturesSupported() {
@@ -86,15 +119,21 @@ bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& fil
                                              static_cast<int>(kPageWidth * scale),
                                              static_cast<int>(kPageHeight * scale)));
   if (!Draw(surface.get(), page, scale)) return false;
-  return cairo_surface_write_to_png(surface.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+  PictureFile out(file);
+  const cairo_status_t status =
+      cairo_surface_write_to_png_stream(surface.get(), &PictureFile::Write, &out);
+  return out.Close() && status == CAIRO_STATUS_SUCCESS;
 }
 
 bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file) {
   const double scale = kPointsPerInch / kUnitsPerInch;
-  Surface surface(cairo_pdf_surface_create(file.c_str(), kPageWidth * scale, kPageHeight * scale));
-  if (!Draw(surface.get(), page, scale)) return false;
+  PictureFile out(file);
+  Surface surface(cairo_pdf_surface_create_for_stream(&PictureFile::Write, &out, kPageWidth * scale,
+                                                      kPageHeight * scale));
+  const bool drawn = Draw(surface.get(), page, scale);
   cairo_surface_finish(surface.get());
-  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+  const bool finished = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+  return out.Close() && drawn && finished;
 }
 
 }  // namespace platform::printout

@@ -76,9 +76,14 @@ void PrintoutRecorder::WritePictures(const PrintoutPage& page) {
 void PrintoutRecorder::Keep(bool written, const std::filesystem::path& file) {
   if (written) {
     pictures_.push_back(file);
-  } else {
-    ++failed_;
+    return;
   }
+  ++failed_;
+  // Half a picture (the disk full, say) would pass for the printout: it goes.
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  std::cerr << "LPT1: the picture " << file.string()
+            << " could not be written completely and has been removed\n";
 }
 
 }  // namespace platform::printout

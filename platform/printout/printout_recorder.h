@@ -28,7 +28,7 @@ class PrintoutRecorder {
 
   // The pictures written so far, PNG and PDF of each printout in turn.
   const std::vector<std::filesystem::path>& Pictures() const { return pictures_; }
-  // Pictures that could not be written.
+  // Pictures that could not be written; each was removed, and standard error says which.
   int FailedPictures() const { return failed_; }
 
  private:

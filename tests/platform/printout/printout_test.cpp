@@ -257,6 +257,39 @@ TEST(PrintoutRecorderTest, NumbersOnFromTheLastPictureOfEarlierRuns) {
                                      dir.Path() / "LPT1-0008.png", dir.Path() / "LPT1-0008.pdf"}));
 }
 
+// A picture that the disk does not take whole (here: files may not grow past 256 bytes) would
+// pass for the printout; it is removed, and standard error says so.
+TEST(PrintoutRecorderTest, RemovesAPictureThatCannotBeWrittenWhole) {
+  printer_test::TempDir dir;
+  const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
+  std::ostringstream said;
+  std::streambuf* const standardError = std::cerr.rdbuf(said.rdbuf());
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 256;
+  const auto fileSizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int failed = 0;
+  {
+    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
+    recorder.Take(hardCopy);
+    failed = recorder.FailedPictures();
+    EXPECT_TRUE(recorder.Pictures().empty());
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, fileSizeSignal);
+  std::cerr.rdbuf(standardError);
+  EXPECT_EQ(failed, 2);
+  for (const char* name : {"LPT1-0001.png", "LPT1-0001.pdf"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / name)) << name;
+    EXPECT_NE(said.str().find("LPT1: the picture " + (dir.Path() / name).string() +
+                              " could not be written completely and has been removed\n"),
+              std::string::npos)
+        << said.str();
+  }
+}
+
 // The raw file is written in pieces: what a printout sent is there once it has ended.
 TEST(PictureRecordingSinkTest, TheRawFileHasEachPrintoutWhenItEnds) {
   printer_test::TempDir dir;
