@@ -113,6 +113,7 @@ Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededR
           Ascii(std::to_string(rows)) + U" Zeichen.",
       U"Bitte auf mindestens " + Ascii(std::to_string(neededColumns)) + times +
           Ascii(std::to_string(neededRows)) + (utf8 ? U" vergrößern." : U" vergroessern."),
+      U"Strg+C oder q beendet das Programm.",
   };
   // Lines longer than the window are wrapped.
   std::vector<std::u32string> wrapped;

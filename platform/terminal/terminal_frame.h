@@ -84,7 +84,8 @@ Cursor TextCursor(const TextScreenView& view, int columns, int rows);
 // when there is none.
 bool PutSpeakerIndicator(Frame& frame, const ScreenArea& screen, std::u32string_view text);
 
-// The request for a window of at least neededColumns x neededRows.
+// The request for a window of at least neededColumns x neededRows, and how to end the program
+// instead.
 Frame ComposeTooSmallFrame(int columns, int rows, int neededColumns, int neededRows, bool utf8);
 
 // Positions (indices into cells) where next differs from shown; all of them when the sizes

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -29,6 +30,7 @@ using terminal::PictureProtocol;
 using terminal::SignalBridge;
 
 constexpr std::uint8_t kCtrlC = 3;
+constexpr int kEndedByCtrlC = 128 + SIGINT;
 constexpr int kForever = -1;
 
 // A copy of the graphics page, to tell whether the page has changed since it was last shown.
@@ -228,8 +230,12 @@ class TerminalFrontEnd final : public FrontEnd {
     pending_.erase(0, decoded.consumed);
     int pushed = 0;
     for (const KeyPress& key : decoded.keys) {
-      // While the window is too small to show the screen, only Ctrl-C gets through.
-      if (tooSmall_ && key.ascii != kCtrlC) continue;
+      // While the window is too small to show the screen, the player cannot see what a key
+      // would do: the keys go nowhere, but Ctrl-C and q end the program, as the notice says.
+      if (tooSmall_) {
+        EndIfAskedWhileTooSmall(key);
+        continue;
+      }
       machine.PushKey(key);
       ++pushed;
     }
@@ -303,6 +309,14 @@ class TerminalFrontEnd final : public FrontEnd {
     if (!bytes.empty()) screen_->WriteAt(0, 0, bytes);
     screen_->Repaint();
     shown_ = Frame();
+  }
+
+  void EndIfAskedWhileTooSmall(const KeyPress& key) {
+    const bool ctrlC = key.ascii == kCtrlC;
+    if (!ctrlC && key.ascii != 'q' && key.ascii != 'Q') return;
+    farewell_ = "The window was too small for the screen, and the program was ended.\n";
+    // Ctrl-C ends as its signal would in a terminal that is not in raw mode.
+    throw ProgramExit{ctrlC ? kEndedByCtrlC : 0};
   }
 
   [[noreturn]] void EndForClosedInput() {

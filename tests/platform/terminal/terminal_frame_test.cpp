@@ -211,6 +211,7 @@ TEST(TooSmallFrame, SaysHowLargeTheWindowIsAndMustBe) {
   const Frame frame = ComposeTooSmallFrame(70, 20, 80, 25, true);
   EXPECT_TRUE(FrameContains(frame, U"Das Fenster ist zu klein: 70 × 20 Zeichen."));
   EXPECT_TRUE(FrameContains(frame, U"Bitte auf mindestens 80 × 25 vergrößern."));
+  EXPECT_TRUE(FrameContains(frame, U"Strg+C oder q beendet das Programm."));
   const Frame ascii = ComposeTooSmallFrame(70, 20, 80, 25, false);
   EXPECT_TRUE(FrameContains(ascii, U"mindestens 80 x 25 vergroessern."));
   // A very narrow window still shows the whole text, wrapped.

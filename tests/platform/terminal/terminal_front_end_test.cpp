@@ -490,6 +490,45 @@ TEST(TerminalFrontEnd, AsksForALargerWindowAndGoesOnWhenItIsResized) {
   EXPECT_EQ(child.Reports(), std::vector<std::string>{"113,16"});
 }
 
+// The notice takes Ctrl-C and q at any point, also while the program only polls the keyboard
+// between delays, as the monitor question does: the program ends, and the terminal is as it was.
+TEST(TerminalFrontEnd, CtrlCOrQOnTheTooSmallNoticeEndTheProgram) {
+  struct Case {
+    const char* key;
+    int exitCode;
+  };
+  for (const Case c : {Case{"\x03", 128 + SIGINT}, Case{"q", 0}}) {
+    PtyChild child([](int report) {
+      FakeMachine machine = ReadyScreen();
+      std::string error;
+      auto frontEnd = MakeTerminalFrontEnd(false, error);
+      if (!frontEnd) return 3;
+      try {
+        for (int poll = 0; poll < 600; ++poll) {
+          frontEnd->Delay(machine, 100);
+          frontEnd->PollKeys(machine);
+          KeyPress key;
+          while (machine.PopKey(key)) Report(report, KeyLine(key));
+        }
+      } catch (const ProgramExit& exit) {
+        return exit.exitCode;
+      }
+      return 4;
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForOutput("BEREIT"));
+    child.Mark();
+    child.Resize(60, 20);
+    ASSERT_TRUE(child.WaitForOutput("oder q beendet")) << child.OutputSinceMark();
+    child.Type(c.key);
+    const int status = child.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status)) << c.key[0];
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.key[0];
+    EXPECT_TRUE(child.Reports().empty()) << c.key[0];
+    ExpectModeRestored(child);
+  }
+}
+
 TEST(TerminalFrontEnd, DelaySleepsAndTakesKeysAndWaitingUsesNoCpu) {
   PtyChild child([](int report) {
     FakeMachine machine = ReadyScreen();
