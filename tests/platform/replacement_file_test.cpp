@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <string>
 #include <vector>
@@ -46,6 +47,31 @@ class StoppingCalls final : public HostCalls {
     return result;
   }
   int stopAt_;
+  int calls_ = 0;
+};
+
+// The host's own calls, of which the failAt-th fails as on a full or broken disk.
+class FailingCalls final : public HostCalls {
+ public:
+  explicit FailingCalls(int failAt) : failAt_(failAt) {}
+  int Create(const char* path, int flags, mode_t mode) override {
+    return Fails() ? -1 : HostCalls::Create(path, flags, mode);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    return Fails() ? -1 : HostCalls::Write(fd, data, size);
+  }
+  int Fsync(int fd) override { return Fails() ? -1 : HostCalls::Fsync(fd); }
+  int Rename(const char* from, const char* to) override {
+    return Fails() ? -1 : HostCalls::Rename(from, to);
+  }
+
+ private:
+  bool Fails() {
+    if (++calls_ != failAt_) return false;
+    errno = ENOSPC;
+    return true;
+  }
+  int failAt_;
   int calls_ = 0;
 };
 
@@ -131,6 +157,22 @@ TEST_F(ReplacementFileTest, SavesKilledAfterEachCallLeaveAWholeDayAndNoDebris) {
     EXPECT_EQ(Names(), std::vector<std::string>{"SIM.KV2"}) << "call " << stopAt;
     EXPECT_EQ(Day(), "old-day");
   }
+}
+
+// A save whose call fails reports the failure, leaves the old day whole and takes its
+// replacement file away at once.
+TEST_F(ReplacementFileTest, SavesFailingAtEachCallLeaveTheOldDayAndNoDebris) {
+  ASSERT_EQ(Save("old-day"), 0);
+  StoppingCalls counting;
+  ASSERT_EQ(Save("old-day", counting), 0);
+  for (int failAt = 1; failAt <= counting.Calls(); ++failAt) {
+    FailingCalls failing(failAt);
+    EXPECT_NE(Save("new-day", failing), 0) << "call " << failAt;
+    EXPECT_EQ(Names(), std::vector<std::string>{"SIM.KV2"}) << "call " << failAt;
+    EXPECT_EQ(Day(), "old-day") << "call " << failAt;
+  }
+  ASSERT_EQ(Save("new-day"), 0);
+  EXPECT_EQ(Day(), "new-day");
 }
 
 TEST_F(ReplacementFileTest, RemovesOnlyUnheldRegularFilesOfItsOwnName) {
