@@ -7,3 +7,8 @@ set_tests_properties(terminal_tmux_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOU
 add_test(NAME terminal_tmux_siren
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_siren_test.sh $<TARGET_FILE:simulator>)
 set_tests_properties(terminal_tmux_siren PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+# SIGTERM during a hard copy to a printer command that never reads.
+add_test(NAME terminal_tmux_printer_signal
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_printer_signal_test.sh
+                 $<TARGET_FILE:simulator>)
+set_tests_properties(terminal_tmux_printer_signal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
