@@ -174,17 +174,30 @@ void CommandPrinterSink::GiveUp() {
   Reap(Clock::now() + kGrace);
 }
 
+CommandPrinterSink::Drained CommandPrinterSink::Drain() {
+  Clock::time_point progress = fullSince_.value_or(Clock::now());
+  std::size_t left = pending_.size();
+  while (Pass() && !pending_.empty()) {
+    const Clock::time_point now = Clock::now();
+    if (pending_.size() < left) {
+      progress = now;
+      left = pending_.size();
+    }
+    if (now - progress >= limitMs_) return Drained::kStuck;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(progress + limitMs_ - now);
+    pollfd writable{fd_, POLLOUT, 0};
+    if (::poll(&writable, 1, static_cast<int>(wait.count())) < 0 && errno == EINTR) {
+      return Drained::kInterrupted;
+    }
+  }
+  return pending_.empty() ? Drained::kAll : Drained::kStuck;
+}
+
 // The command gets what is left and its end of input, and the print queue the time to take the
 // whole stream; a command that takes nothing, or a program ended from outside, is not waited for.
 void CommandPrinterSink::Finish() {
   if (child_ <= 0) return;
-  const Clock::time_point deadline = fullSince_.value_or(Clock::now()) + limitMs_;
-  while (!abandoned_ && Pass() && !pending_.empty() && Clock::now() < deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    pollfd writable{fd_, POLLOUT, 0};
-    if (::poll(&writable, 1, static_cast<int>(left.count())) < 0 && errno == EINTR) break;
-  }
-  if (abandoned_ || fd_ < 0 || !pending_.empty()) {
+  if (abandoned_ || Drain() != Drained::kAll) {
     GiveUp();
     return;
   }
@@ -205,7 +218,9 @@ bool CommandPrinterSink::Write(std::span<const std::uint8_t> bytes) {
 }
 
 bool CommandPrinterSink::Flush() {
-  return Pass();
+  if (!Writable()) return false;
+  if (Drain() == Drained::kStuck) GiveUp();
+  return Writable();
 }
 
 std::uint8_t CommandPrinterSink::PortStatus() {

@@ -21,10 +21,10 @@ namespace platform::printout {
 // Runs the command through /bin/sh -c at the first use and writes the bytes to its standard
 // input, such as a raw print queue ("lp -o raw"). The command is a printer with a small buffer:
 // what it has not taken yet waits in the sink, and while the sink is full the printer is busy
-// (BIOS status) and off line (status port); no call waits for the command. A command that takes
-// nothing for limitMs, or that stops reading, is given up: it is ended, and the printer stays
-// off line. At the end of the run the sink waits up to limitMs for the command to take the rest
-// and finish.
+// (BIOS status) and off line (status port); only Flush and the end wait for the command. One that
+// takes nothing for limitMs, or that stops reading, is given up: it is ended, and the printer stays
+// off line. At the end of a printout and of the run the sink waits for the command to take the
+// rest in the same way, and at the end of the run up to limitMs more for it to finish.
 class CommandPrinterSink final : public PrinterSink {
  public:
   explicit CommandPrinterSink(std::string command, int limitMs = kPrinterBusyLimitMs)
@@ -36,7 +36,9 @@ class CommandPrinterSink final : public PrinterSink {
   bool Writable() override;
   // Takes the bytes while the sink is not full; false while it is (or once it gave up).
   bool Write(std::span<const std::uint8_t> bytes) override;
-  // Hands the command what it takes now; false once it is given up.
+  // Waits until the command has taken what the sink holds (the end of a printout): as long as
+  // it goes on taking bytes, but at most limitMs without; a signal ends the wait early. False
+  // once the command is given up.
   bool Flush() override;
   void Abandon() override { abandoned_ = true; }
   std::uint8_t PortStatus() override;
@@ -50,6 +52,10 @@ class CommandPrinterSink final : public PrinterSink {
   bool Pass();
   // Full, and the command takes nothing: gives the command up once that has lasted the limit.
   bool Stuck();
+  enum class Drained { kAll, kStuck, kInterrupted };
+  // Passes on all that the sink holds, waiting while the command takes bytes and at most the
+  // limit without; a signal stops the wait.
+  Drained Drain();
   void GiveUp();
   // Reaps the command, waiting for it until the deadline at most.
   bool Reap(Clock::time_point deadline);

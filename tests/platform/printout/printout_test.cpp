@@ -420,15 +420,21 @@ TEST(CommandPrinterSinkTest, ACommandThatNeverReadsIsGivenUpAfterTheLimit) {
   EXPECT_FALSE(silent.Running());
 }
 
-// At the end of the run the sink waits for the command to take the rest: the queue of a slow
-// printer gets the whole stream.
-TEST(CommandPrinterSinkTest, AtTheEndACommandThatStartsLateGetsTheRest) {
+// At the end of a printout, and of the run, the sink waits for the command to take the rest:
+// the queue of a slow printer gets the whole stream.
+TEST(CommandPrinterSinkTest, ACommandThatStartsLateGetsTheRestAtTheEndOfAPrintout) {
   printer_test::TempDir dir;
   const auto out = dir.Path() / "out.prn";
   std::size_t taken = 0;
   {
     platform::printout::CommandPrinterSink sink("sleep 0.3; cat > '" + out.string() + "'");
     taken = FeedUntilBusy(sink, 1);
+    EXPECT_EQ(sink.BiosStatus(), 0x10);
+    EXPECT_TRUE(sink.Flush());
+    EXPECT_EQ(sink.BiosStatus(), 0x90);
+    const std::uint8_t more = 0x55;
+    EXPECT_TRUE(sink.Write({&more, 1}));
+    ++taken;
   }
   EXPECT_EQ(printer_test::ReadFile(out), Bytes(taken, 0x55));
 }
