@@ -50,21 +50,22 @@ function freeSpaceOption(page) {
 }
 
 // The same screen at every wait for a key.
-function assertSameScreens(pageScreens, nativeScreens) {
-  assert.equal(pageScreens.length, nativeScreens.length, 'one screen at every key');
+function assertSameScreens(pageScreens, nativeScreens, run = '') {
+  const where = (i) => run + 'screen ' + (i + 1);
+  assert.equal(pageScreens.length, nativeScreens.length, run + 'one screen at every key');
   let pictures = 0;
   pageScreens.forEach((screen, i) => {
     const native = nativeScreens[i];
     if (native.text !== undefined) {
-      assert.equal(screen.text, native.text, 'text screen ' + (i + 1));
+      assert.equal(screen.text, native.text, where(i));
       return;
     }
     pictures += 1;
-    assert.ok(screen.picture, 'screen ' + (i + 1) + ' is graphics in both');
-    assert.equal(screen.picture.width, native.picture.width, 'width of screen ' + (i + 1));
-    assert.equal(screen.picture.height, native.picture.height, 'height of screen ' + (i + 1));
+    assert.ok(screen.picture, where(i) + ' is graphics in both');
+    assert.equal(screen.picture.width, native.picture.width, where(i) + ': width');
+    assert.equal(screen.picture.height, native.picture.height, where(i) + ': height');
     const differing = screen.picture.rgb.filter((p, k) => p !== native.picture.rgb[k]).length;
-    assert.equal(differing, 0, 'pixels that differ on screen ' + (i + 1));
+    assert.equal(differing, 0, where(i) + ': pixels that differ');
   });
   return pictures;
 }
@@ -116,6 +117,16 @@ describe('the simulator page', () => {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     assert.ok(fs.readFileSync(downloaded).equals(native.drive['TAG.KV2']), 'the downloaded day');
+    fs.rmSync(downloaded);
+    await page.click('#download-all');
+    const all = ['TAG.KV2', 'ZUG.KV2'].map((name) => path.join(downloads, name));
+    for (let i = 0; i < 100 && !all.every((file) => fs.existsSync(file)); ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.deepEqual(fs.readdirSync(downloads).sort(), ['TAG.KV2', 'ZUG.KV2'], 'all days');
+    for (const file of all) {
+      assert.ok(fs.readFileSync(file).equals(native.drive[path.basename(file)]), file);
+    }
     fs.rmSync(downloads, { recursive: true, force: true });
     assert.deepEqual(errors, []);
     await context.close();
@@ -195,6 +206,22 @@ describe('the simulator page', () => {
     assert.deepEqual(played.tones, tones);
     assert.deepEqual(errors, []);
     await context.close();
+  });
+
+  test('the charts in every graphics mode show the native pixels', async () => {
+    // CGA and MCGA 320 x 200, EGA 640 x 350 (colour and monochrome), Hercules 720 x 348.
+    const script = 'f m w k m g m <Ctrl-C>';
+    for (const adapter of ['cga', 'mcga', 'ega', 'egamono', 'herc']) {
+      const context = await browser.createBrowserContext();
+      const { page, errors } = await openProgram(context,
+        origin + '/index.html?seed=3&adapter=' + adapter);
+      const screens = await typeAndWatch(page, script);
+      const native = runNative('simulator', script, { options: ['--seed=3', '--adapter=' + adapter] });
+      assert.equal(native.exitCode, 0, native.stderr);
+      assert.ok(assertSameScreens(screens, native.screens, adapter + ' ') >= 3, adapter);
+      assert.deepEqual(errors, [], adapter);
+      await context.close();
+    }
   });
 
   test('the one-file page runs from file:// and shows the first screen', async () => {
