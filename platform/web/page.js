@@ -59,7 +59,6 @@
     kv.queue.push(event);
     if (kv.wake) kv.wake();
   }
-  kv.pushKey = pushKey;
 
   document.addEventListener('keydown', (e) => {
     if (e.target instanceof HTMLInputElement) return;
