@@ -19,6 +19,9 @@ void SetUpPlants(DayState& day);
 void VaryDemand(DayState& day, RandomSource& random);
 void CheckEntryValue(DayState& day);  // for selectedPlant
 void ChooseAutoPlant(DayState& day);  // for selectedPlant
+// The value entered for selectedPlant: entryValue, after CheckEntryValue, becomes the plant's
+// plan for the hour (0 while it is out of service), and a regulating plant stops regulating.
+void PlanEnteredValue(DayState& day);
 // True when the "A" entry makes selectedPlant the regulating plant: entryText is "A", the plant
 // can regulate (PS, GA, OE, K1, K2, K3), is warm and in service, and PS has water left.
 bool CanChooseAutoPlant(const DayState& day);

@@ -40,6 +40,15 @@ bool CanRunAt(const DayState& day, int p, int v) {
   }
 }
 
+void EndRegulation(DayState& day, int p) {
+  const int h = day.hour;
+  day.autoPlant = 0;
+  day.autoSet[h][p] = false;
+  day.autoCodeSet[h].Assign("  ");
+  day.autoMaxSet[h] = 0.0;
+  day.autoMinSet[h] = 0.0;
+}
+
 }  // namespace
 
 void VaryDemand(DayState& day, RandomSource& random) {
@@ -53,6 +62,14 @@ void VaryDemand(DayState& day, RandomSource& random) {
 void CheckEntryValue(DayState& day) {
   const int v = RoundToInteger(day.entryValue);
   day.entryValue = CanRunAt(day, day.selectedPlant, v) ? v : 0;
+}
+
+void PlanEnteredValue(DayState& day) {
+  const int p = day.selectedPlant;
+  const int h = day.hour;
+  CheckEntryValue(day);
+  day.plan[h][p] = day.outOfService[h][p] ? 0.0 : day.entryValue;
+  if (day.autoPlant == p) EndRegulation(day, p);
 }
 
 bool CanChooseAutoPlant(const DayState& day) {

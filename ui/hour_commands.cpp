@@ -114,24 +114,6 @@ void WriteEntry(ProgramContext& ctx, bool dropped) {
   if (dropped) console.Write(kBell);
 }
 
-void EndRegulation(core::DayState& day, int p) {
-  const int h = day.hour;
-  day.autoPlant = 0;
-  day.autoSet[h][p] = false;
-  day.autoCodeSet[h].Assign("  ");
-  day.autoMaxSet[h] = 0.0;
-  day.autoMinSet[h] = 0.0;
-}
-
-void PlanEnteredValue(core::DayState& day) {
-  const int p = day.selectedPlant;
-  const int h = day.hour;
-  day.entryValue = EntryNumber(day.entryText.View());
-  core::CheckEntryValue(day);
-  day.plan[h][p] = day.outOfService[h][p] ? 0.0 : day.entryValue;
-  if (day.autoPlant == p) EndRegulation(day, p);
-}
-
 // A plant text followed by blanks up to and including column 39.
 void WriteDescriptionLine(ProgramContext& ctx, int row, const core::PString<40>& text) {
   auto& console = ctx.pc.Console();
@@ -211,7 +193,8 @@ void ChangePlantValue(ProgramContext& ctx) {
   if (core::CanChooseAutoPlant(day)) {
     core::ChooseAutoPlant(day);
   } else {
-    PlanEnteredValue(day);
+    day.entryValue = EntryNumber(day.entryText.View());
+    core::PlanEnteredValue(day);
   }
 }
 

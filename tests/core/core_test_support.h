@@ -63,18 +63,9 @@ inline core::DayState StartedDay(core::RandomSource& random) {
 
 // The player's V command with a number, as the hour commands carry it out.
 inline void EnterValue(core::DayState& day, int plant, double value) {
-  const int h = day.hour;
   day.selectedPlant = static_cast<std::int8_t>(plant);
   day.entryValue = value;
-  core::CheckEntryValue(day);
-  day.plan[h][plant] = day.outOfService[h][plant] ? 0 : day.entryValue;
-  if (day.autoPlant == plant) {
-    day.autoPlant = 0;
-    day.autoSet[h][plant] = false;
-    day.autoCodeSet[h].Assign("  ");
-    day.autoMaxSet[h] = 0;
-    day.autoMinSet[h] = 0;
-  }
+  core::PlanEnteredValue(day);
 }
 
 // The V command with "A"; false when the plant cannot regulate now.

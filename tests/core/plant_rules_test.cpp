@@ -162,6 +162,60 @@ TEST(ChooseAutoPlant, PreviousRegulatingPlantKeepsItsOutputAsPlan) {
   EXPECT_EQ(fresh.plan[8][core::kGA], 300);
 }
 
+TEST(PlanEnteredValue, StoresTheCheckedValueAndEndsRegulation) {
+  const struct {
+    int plant;
+    double entered;
+    bool outOfService;
+    bool regulating;
+    double plan;
+  } cases[] = {
+      {core::kK1, 250, false, false, 250},  // a value the plant can run at
+      {core::kK1, 99.4, false, false, 0},   // rounded to 99: below a third of 300
+      {core::kGT, 150, true, false, 0},     // out of service: plan 0
+      {core::kGA, 180, false, true, 180},   // the regulating plant takes a plan
+      {core::kPS, -140, false, true, -140},
+  };
+  for (const auto& c : cases) {
+    DayState day = PlantsAtHour(5);
+    day.outOfService[5][c.plant] = c.outOfService;
+    if (c.regulating) {
+      day.selectedPlant = static_cast<std::int8_t>(c.plant);
+      day.startUpLeft[c.plant] = 0;
+      day.storageLevel[5] = 1.0;
+      day.entryText.Assign("A");
+      ASSERT_TRUE(core::CanChooseAutoPlant(day));
+      core::ChooseAutoPlant(day);
+    }
+    day.selectedPlant = static_cast<std::int8_t>(c.plant);
+    day.entryValue = c.entered;
+    core::PlanEnteredValue(day);
+    EXPECT_EQ(day.plan[5][c.plant], c.plan) << c.plant << ' ' << c.entered;
+    EXPECT_EQ(day.autoPlant, 0) << c.plant;
+    if (c.regulating) {
+      EXPECT_FALSE(day.autoSet[5][c.plant]);
+      EXPECT_EQ(day.autoCodeSet[5].View(), "  ");
+      EXPECT_EQ(day.autoMinSet[5], 0);
+      EXPECT_EQ(day.autoMaxSet[5], 0);
+    }
+  }
+}
+
+// A value for another plant leaves the regulation as it is.
+TEST(PlanEnteredValue, OtherPlantKeepsTheRegulation) {
+  DayState day = PlantsAtHour(5);
+  day.startUpLeft[core::kK1] = 0;
+  day.selectedPlant = core::kK1;
+  day.entryText.Assign("A");
+  core::ChooseAutoPlant(day);
+  day.selectedPlant = core::kGT;
+  day.entryValue = 100;
+  core::PlanEnteredValue(day);
+  EXPECT_EQ(day.plan[5][core::kGT], 100);
+  EXPECT_EQ(day.autoPlant, core::kK1);
+  EXPECT_EQ(day.autoMaxSet[5], 300);
+}
+
 // Runs ApplyStartUp for one plant through the hours from `from`, with the plan of each hour
 // carried as the day cycle does, and gives the first hour at which it delivers its plan.
 int FirstDeliveringHour(DayState& day, int plant, int from, double plan) {
