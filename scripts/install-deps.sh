@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libsdl2-dev libpng-dev libcairo2-dev
+  libncurses-dev libsdl2-dev libpng-dev libcairo2-dev coinor-libcbc-dev
   console-setup-linux tmux xvfb poppler-utils
   emscripten chromium
 )

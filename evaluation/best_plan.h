@@ -1,0 +1,53 @@
+// The best plan for a saved day: what the day fixed (demand, run-of-river output, breakdowns),
+// the plan with the lowest score under the core's rules, and a careful beginner's plan to
+// compare it with. Every plan is replayed through the core's own hour passes; the figures are
+// those of the replayed day.
+#pragma once
+
+#include "core/day_state.h"
+#include "evaluation/day_figures.h"
+
+namespace evaluation {
+
+// What a day file fixes that no plan can change.
+struct DayConditions {
+  core::HourArray<double> demand{};  // demand[0..24] as in the file (hour 0 is balanced: 1140)
+  core::HourArray<double>
+      riverOutput{};  // LW's output[k][9] as recorded, k = 1..lastHour+1 where known
+  core::PlantArray<int> breakdownPass{};  // the pass h in which plant p broke down (out of service
+                                          // from h+1); -1 = never
+  int lastHour = 24;  // the day is judged over hours 0..lastHour (the hour the file was saved at)
+};
+
+// From a decoded day file: its demand, LW's outputs, the passes in which plants broke down and
+// the hour it was saved at.
+DayConditions ConditionsOf(const core::DayState& day);
+
+struct PlanOutcome {
+  // The replayed day after the pass for lastHour. For 24 it is the day as saved after hour 24,
+  // with its results computed and loadable by the simulator; before that its hour is
+  // lastHour + 1, the next hour of the day, whose commands have not been given.
+  core::DayState day;
+  DayFigures figures;  // RecomputeResults(day, lastHour) of the replayed day
+};
+
+struct BestPlan {
+  PlanOutcome plan;
+  double lowerBound = 0;       // a proven bound: no rule-abiding plan scores below it
+  bool provenOptimal = false;  // the plan's score lies within 0.01 % of the bound
+  // False when the program was built without the solver: the plan is then the merit-order
+  // plan and lowerBound is 0.
+  bool optimised = false;
+};
+
+// True when this build holds the solver that FindBestPlan needs.
+bool OptimiserAvailable();
+
+// The plan with the lowest score that the solver finds, replayed, with the solver's bound.
+BestPlan FindBestPlan(const DayConditions& conditions);
+
+// The cheapest plants first, each started in time for the demand of the coming hours, and the
+// most expensive running plant regulating.
+PlanOutcome MeritOrderPlan(const DayConditions& conditions);
+
+}  // namespace evaluation

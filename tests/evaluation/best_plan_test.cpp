@@ -1,0 +1,184 @@
+// The best plan and the merit-order plan for a played day: what the day fixes, the replay through
+// the core, and the bound that no rule-abiding plan beats.
+#include "evaluation/best_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "evaluation/plan_replay.h"
+#include "tests/evaluation/played_days.h"
+
+namespace {
+
+using core::kGT;
+using core::kK1;
+using core::kK3;
+using core::kLW;
+
+struct PlayedCase {
+  int seed;
+  int lastHour;
+  std::vector<std::pair<int, int>> breakdowns;  // (pass, plant)
+};
+
+const std::vector<PlayedCase>& PlayedCases() {
+  static const std::vector<PlayedCase> cases = {
+      {1, 24, {{9, kK1}}},
+      {2, 24, {}},
+      {3, 24, {{0, kGT}}},  // and K3 breaks down by chance in pass 12
+      {4, 7, {{3, kK1}}},
+  };
+  return cases;
+}
+
+// The first pass after which the plant is out of service in the day, -1 when never.
+int BreakdownPassIn(const core::DayState& day, int plant) {
+  for (int k = 1; k <= core::kLastHour; ++k) {
+    if (day.outOfService[k][plant]) return k - 1;
+  }
+  return -1;
+}
+
+TEST(ConditionsOf, TakesTheDemandRiverAndBreakdownsOfTheFile) {
+  const auto played = evaluation_test::PlayDay(3, 24, {{0, kGT}});
+  ASSERT_EQ(BreakdownPassIn(played.day, kGT), 0);
+  ASSERT_EQ(BreakdownPassIn(played.day, kK3), 12);
+  const evaluation::DayConditions conditions = evaluation::ConditionsOf(played.day);
+  EXPECT_EQ(conditions.lastHour, 24);
+  EXPECT_EQ(conditions.breakdownPass[kGT], 0);
+  EXPECT_EQ(conditions.breakdownPass[kK3], 12);
+  for (int p = core::kPS; p <= kLW; ++p) {
+    if (p != kGT && p != kK3) {
+      EXPECT_EQ(conditions.breakdownPass[p], -1) << p;
+    }
+  }
+  for (int k = 0; k <= core::kLastHour; ++k) {
+    EXPECT_EQ(conditions.demand[k], played.day.demand[k]) << k;
+    if (k > 0) {
+      EXPECT_EQ(conditions.riverOutput[k], played.day.output[k][kLW]) << k;
+    }
+  }
+  EXPECT_EQ(evaluation::ConditionsOf(evaluation_test::PlayDay(4, 7).day).lastHour, 7);
+}
+
+// Replaying the entries that the player made gives back the played day: the recorded chance
+// is reproduced, breakdowns included.
+TEST(ReplayDay, ThePlayersEntriesGiveThePlayedDay) {
+  for (const PlayedCase& c : PlayedCases()) {
+    const auto played = evaluation_test::PlayDay(c.seed, c.lastHour, c.breakdowns);
+    const evaluation::DayConditions conditions = evaluation::ConditionsOf(played.day);
+    const evaluation::PlanOutcome replayed =
+        evaluation::ReplayDay(conditions, [&played](const core::DayState& day) {
+          return played.entries[static_cast<std::size_t>(day.hour)];
+        });
+    const evaluation::DayFigures expected = evaluation::RecomputeResults(played.day, c.lastHour);
+    EXPECT_DOUBLE_EQ(replayed.figures.Score(), expected.Score()) << c.seed;
+    for (int k = 0; k <= c.lastHour; ++k) {
+      EXPECT_EQ(replayed.day.output[k], played.day.output[k]) << c.seed << " hour " << k;
+      EXPECT_EQ(replayed.day.outOfService[k], played.day.outOfService[k]) << c.seed << ' ' << k;
+    }
+  }
+}
+
+// A plant that breaks down in a pass would skip the test while it regulates; the replay has it
+// planned instead, so that it breaks down as in the file.
+TEST(ReplayDay, APlantDueToBreakDownDoesNotRegulate) {
+  evaluation::DayConditions conditions =
+      evaluation::ConditionsOf(evaluation_test::PlayDay(2, 24).day);
+  conditions.breakdownPass[kK1] = 6;
+  const evaluation::PlanOutcome outcome =
+      evaluation::ReplayDay(conditions, [](const core::DayState& day) {
+        std::vector<evaluation::PlantEntry> entries;
+        if (day.hour == 0) entries.push_back({kK1, 300});
+        if (day.hour == 2) entries.push_back({kK1, std::nullopt});
+        return entries;
+      });
+  EXPECT_FALSE(outcome.day.outOfService[6][kK1]);
+  EXPECT_TRUE(outcome.day.outOfService[7][kK1]);
+  EXPECT_FALSE(outcome.day.autoActive[7][kK1]);
+  EXPECT_EQ(outcome.day.output[7][kK1], 0);
+}
+
+struct Planned {
+  double played;
+  evaluation::BestPlan best;
+  evaluation::PlanOutcome meritOrder;
+  evaluation::DayConditions conditions;
+  core::DayState file;
+};
+
+const std::vector<Planned>& PlannedDays() {
+  static const std::vector<Planned> days = [] {
+    std::vector<Planned> all;
+    for (const PlayedCase& c : PlayedCases()) {
+      const auto played = evaluation_test::PlayDay(c.seed, c.lastHour, c.breakdowns);
+      const evaluation::DayConditions conditions = evaluation::ConditionsOf(played.day);
+      all.push_back({evaluation::RecomputeResults(played.day, c.lastHour).Score(),
+                     evaluation::FindBestPlan(conditions), evaluation::MeritOrderPlan(conditions),
+                     conditions, played.day});
+    }
+    return all;
+  }();
+  return days;
+}
+
+TEST(FindBestPlan, BeatsThePlayerAndTheMeritOrder) {
+  for (const Planned& d : PlannedDays()) {
+    const double best = d.best.plan.figures.Score();
+    const double merit = d.meritOrder.figures.Score();
+    EXPECT_LE(best, d.played) << d.conditions.lastHour;
+    EXPECT_LE(best, merit) << d.conditions.lastHour;
+    EXPECT_LE(d.best.lowerBound, best);
+    EXPECT_GT(d.best.lowerBound, 0);
+  }
+}
+
+// The plans are judged by the replayed day: the file's river output and breakdowns, its hours.
+TEST(FindBestPlan, ThePlansLiveThroughTheDayOfTheFile) {
+  for (const Planned& d : PlannedDays()) {
+    const int last = d.conditions.lastHour;
+    for (const evaluation::PlanOutcome* plan : {&d.best.plan, &d.meritOrder}) {
+      EXPECT_DOUBLE_EQ(plan->figures.Score(),
+                       evaluation::RecomputeResults(plan->day, last).Score());
+      for (int k = 0; k <= last; ++k) {
+        EXPECT_EQ(plan->day.output[k][kLW], d.file.output[k][kLW]) << k;
+        EXPECT_EQ(plan->day.demand[k], d.file.demand[k]) << k;
+        EXPECT_EQ(plan->day.outOfService[k], d.file.outOfService[k]) << k;
+      }
+    }
+    if (last == core::kLastHour) {
+      EXPECT_EQ(d.best.plan.day.hour, core::kLastHour);
+      EXPECT_DOUBLE_EQ(d.best.plan.day.totalCost, d.best.plan.figures.cost);
+    } else {
+      EXPECT_EQ(d.best.plan.day.hour, last + 1);
+    }
+  }
+}
+
+// No rule-abiding plan scores below the bound: random players' plans on the same days.
+TEST(FindBestPlan, NoRandomPlanBeatsTheBound) {
+  for (const Planned& d : PlannedDays()) {
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+      evaluation_test::RandomPlayer player(seed);
+      const evaluation::PlanOutcome plan = evaluation::ReplayDay(
+          d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
+      EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
+    }
+  }
+}
+
+// Plans that differ from the best one in a few entries lie close to it, and above the bound.
+TEST(FindBestPlan, NoPlanNearTheBestBeatsTheBound) {
+  for (const Planned& d : PlannedDays()) {
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+      evaluation_test::PerturbingPlayer player(seed, d.best.plan.day);
+      const evaluation::PlanOutcome plan = evaluation::ReplayDay(
+          d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
+      EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
+    }
+  }
+}
+
+}  // namespace
