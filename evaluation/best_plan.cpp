@@ -3,8 +3,10 @@
 // values and the river leave open.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/day_rules.h"
+#include "evaluation/best_plan_search.h"
 #include "evaluation/plan_model.h"
 #include "evaluation/plan_replay.h"
 
@@ -12,6 +14,7 @@ namespace evaluation {
 namespace {
 
 constexpr double kOptimalGap = 1e-4;  // relative: the score counts as optimal this near the bound
+constexpr double kWantedGap = 4e-3;   // the solver is asked for a better bound beyond this
 
 struct Optimised {
   const DayConditions& conditions;
@@ -110,27 +113,36 @@ std::vector<PlantEntry> EntriesOf(const Optimised& o, const core::DayState& day)
   return entries;
 }
 
+PlanOutcome Replayed(const DayConditions& conditions, const RuleFigures& figures,
+                     const ModelPlan& model) {
+  const Optimised optimised{conditions, figures, model};
+  return ReplayDay(conditions,
+                   [&optimised](const core::DayState& day) { return EntriesOf(optimised, day); });
+}
+
 }  // namespace
 
 bool OptimiserAvailable() {
-  return PlanModelAvailable();
+  return true;
 }
 
 BestPlan FindBestPlan(const DayConditions& conditions) {
-  BestPlan best;
   const RuleFigures figures = MeasureRuleFigures();
-  const ModelPlan model = SolvePlanModel(conditions, figures);
-  if (!model.solved) {
-    best.plan = MeritOrderPlan(conditions);
-    return best;
-  }
-  const Optimised optimised{conditions, figures, model};
-  best.plan = ReplayDay(
-      conditions, [&optimised](const core::DayState& day) { return EntriesOf(optimised, day); });
-  best.lowerBound = model.bound;
+  const ModelPlan searched = SearchBestPlan(conditions, figures);
+  BestPlan best;
+  best.plan = Replayed(conditions, figures, searched);
+  best.lowerBound = searched.bound;
   best.optimised = true;
-  const double score = best.plan.figures.Score();
-  best.provenOptimal = model.optimal && score - model.bound <= kOptimalGap * std::abs(model.bound);
+  const auto gap = [&best] { return best.plan.figures.Score() - best.lowerBound; };
+  if (PlanModelAvailable() && gap() > kWantedGap * std::abs(best.lowerBound)) {
+    const ModelPlan solved = SolvePlanModel(conditions, figures, searched.score);
+    best.lowerBound = std::max(best.lowerBound, solved.bound);
+    if (solved.solved) {
+      PlanOutcome outcome = Replayed(conditions, figures, solved);
+      if (outcome.figures.Score() < best.plan.figures.Score()) best.plan = std::move(outcome);
+    }
+  }
+  best.provenOptimal = gap() <= kOptimalGap * std::abs(best.lowerBound);
   return best;
 }
 

@@ -35,15 +35,16 @@ struct BestPlan {
   PlanOutcome plan;
   double lowerBound = 0;       // a proven bound: no rule-abiding plan scores below it
   bool provenOptimal = false;  // the plan's score lies within 0.01 % of the bound
-  // False when the program was built without the solver: the plan is then the merit-order
-  // plan and lowerBound is 0.
+  // True in every build: the search that finds the plan and its bound needs no solver.
   bool optimised = false;
 };
 
-// True when this build holds the solver that FindBestPlan needs.
+// True in every build (see BestPlan::optimised).
 bool OptimiserAvailable();
 
-// The plan with the lowest score that the solver finds, replayed, with the solver's bound.
+// The plan with the lowest score that the search over the core's rules finds, and where the
+// build has COIN-OR CBC and the search's bound lies more than 0.4 % below that score, the
+// solver's plan and bound as well: the better replayed plan, the higher bound.
 BestPlan FindBestPlan(const DayConditions& conditions);
 
 // The cheapest plants first, each started in time for the demand of the coming hours, and the

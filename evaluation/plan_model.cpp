@@ -27,8 +27,8 @@ namespace evaluation {
 namespace {
 
 constexpr double kRoundingSlack = 0.5;  // MW that Round can add to what the reservoir holds
-constexpr double kRelativeGap = 1e-4;
-constexpr double kTimeLimitSeconds = 10;
+constexpr double kRelativeGap = 4e-3;   // the solver stops this near its bound
+constexpr double kTimeLimitSeconds = 60;
 
 // Columns and rows of a linear programme with integer columns.
 class Programme {
@@ -293,7 +293,8 @@ bool PlanModelAvailable() {
   return true;
 }
 
-ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& figures) {
+ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& figures,
+                         double cutoff) {
   static std::mutex solverInUse;
   const std::lock_guard<std::mutex> lock(solverInUse);
   const int last = std::clamp(conditions.lastHour, 0, core::kLastHour);
@@ -315,22 +316,26 @@ ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& fig
   data.noPrinting_ = true;
   data.useSignalHandler_ = false;
   CbcMain0(model, data);
+  const double fixed = HourZeroCost(conditions, figures);
   const std::string gap = std::to_string(kRelativeGap);
   const std::string seconds = std::to_string(kTimeLimitSeconds);
-  const char* arguments[] = {"evaluation",    "-log",     "0", "-ratioGap", gap.c_str(), "-sec",
-                             seconds.c_str(), "-threads", "0", "-solve",    "-quit"};
+  const std::string below = std::to_string(cutoff - fixed);
+  const char* arguments[] = {"evaluation", "-log",          "0",       "-ratioGap",   gap.c_str(),
+                             "-sec",       seconds.c_str(), "-cutoff", below.c_str(), "-threads",
+                             "0",          "-solve",        "-quit"};
   CbcMain1(static_cast<int>(std::size(arguments)), arguments, model, QuietCallBack, data);
 
-  ModelPlan plan;
+  // No plan below the cutoff when the search ran to its end without one.
+  const bool exhausted = !model.isSecondsLimitReached() && model.bestSolution() == nullptr;
+  const double bound = exhausted ? cutoff : model.getBestPossibleObjValue() + fixed;
   const double* x = model.bestSolution();
-  const double fixed = HourZeroCost(conditions, figures);
-  plan.bound = model.getBestPossibleObjValue() + fixed;
-  if (x == nullptr) return plan;
-  plan = ReadPlan(cols, x, figures, last);
-  plan.solved = true;
-  plan.optimal = model.isProvenOptimal();
-  plan.score = model.getObjValue() + fixed;
-  plan.bound = std::min(model.getBestPossibleObjValue() + fixed, plan.score);
+  ModelPlan plan;
+  if (x != nullptr) {
+    plan = ReadPlan(cols, x, figures, last);
+    plan.solved = true;
+    plan.score = model.getObjValue() + fixed;
+  }
+  plan.bound = std::min({bound, cutoff, x != nullptr ? plan.score : cutoff});
   return plan;
 }
 

@@ -9,10 +9,9 @@ namespace evaluation {
 
 // What the solver chose, hour by hour.
 struct ModelPlan {
-  bool solved = false;   // the solver found a plan
-  bool optimal = false;  // and proved it optimal for the model
-  double score = 0;      // the model's score of the plan
-  double bound = 0;      // no plan scores below this
+  bool solved = false;  // the solver found a plan
+  double score = 0;     // the model's score of the plan
+  double bound = 0;     // no plan scores below this
   // The planned output of each plant at hour k, 0..lastHour (PS negative while pumping).
   core::HourPlantArray<double> output{};
   // Whether the plant is planned above 0 at hour k (for PS: it generates or pumps in pass k).
@@ -21,10 +20,13 @@ struct ModelPlan {
   core::HourArray<double> level{};     // PS's reservoir at hour k
 };
 
-// False when the build holds no solver; SolvePlanModel then finds nothing.
+// False when the build holds no solver; SolvePlanModel then finds nothing and its bound is 0.
 bool PlanModelAvailable();
 
 // Calls are serialised: the solver's driver keeps state of its own.
-ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& figures);
+// Only plans scoring below `cutoff` are looked for (the caller has one at the cutoff); the
+// bound is at most the cutoff and holds for every plan.
+ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& figures,
+                         double cutoff);
 
 }  // namespace evaluation

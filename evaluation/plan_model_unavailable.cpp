@@ -7,7 +7,7 @@ bool PlanModelAvailable() {
   return false;
 }
 
-ModelPlan SolvePlanModel(const DayConditions&, const RuleFigures&) {
+ModelPlan SolvePlanModel(const DayConditions&, const RuleFigures&, double) {
   return {};
 }
 

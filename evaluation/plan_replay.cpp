@@ -17,9 +17,8 @@ constexpr double kHighestDraw = 0.99;
 
 class SilentSound final : public core::SoundOutput {
  public:
-  void Sound(int) override {}
   void NoSound() override {}
-  void Delay(int) override {}
+  void PlaySweep(const platform::ToneSweep&) override {}
 };
 
 // The draws of one pass, in the order the pass makes them.

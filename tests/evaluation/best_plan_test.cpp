@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "evaluation/best_plan_search.h"
+#include "evaluation/plan_model.h"
 #include "evaluation/plan_replay.h"
 #include "tests/evaluation/played_days.h"
 
@@ -107,6 +109,7 @@ struct Planned {
   evaluation::PlanOutcome meritOrder;
   evaluation::DayConditions conditions;
   core::DayState file;
+  double searchBound;  // the search's own bound, without the solver
 };
 
 const std::vector<Planned>& PlannedDays() {
@@ -115,24 +118,40 @@ const std::vector<Planned>& PlannedDays() {
     for (const PlayedCase& c : PlayedCases()) {
       const auto played = evaluation_test::PlayDay(c.seed, c.lastHour, c.breakdowns);
       const evaluation::DayConditions conditions = evaluation::ConditionsOf(played.day);
-      all.push_back({evaluation::RecomputeResults(played.day, c.lastHour).Score(),
-                     evaluation::FindBestPlan(conditions), evaluation::MeritOrderPlan(conditions),
-                     conditions, played.day});
+      all.push_back(
+          {evaluation::RecomputeResults(played.day, c.lastHour).Score(),
+           evaluation::FindBestPlan(conditions), evaluation::MeritOrderPlan(conditions), conditions,
+           played.day,
+           evaluation::SearchBestPlan(conditions, evaluation::MeasureRuleFigures()).bound});
     }
     return all;
   }();
   return days;
 }
 
-TEST(FindBestPlan, BeatsThePlayerAndTheMeritOrder) {
+// With the solver the plan lies within 0.5 % of the bound; the search alone proves less.
+TEST(FindBestPlan, BeatsThePlayerAndTheMeritOrderAndLiesNearTheBound) {
+  const double within = evaluation::PlanModelAvailable() ? 0.005 : 0.025;
   for (const Planned& d : PlannedDays()) {
     const double best = d.best.plan.figures.Score();
     const double merit = d.meritOrder.figures.Score();
     EXPECT_LE(best, d.played) << d.conditions.lastHour;
     EXPECT_LE(best, merit) << d.conditions.lastHour;
     EXPECT_LE(d.best.lowerBound, best);
-    EXPECT_GT(d.best.lowerBound, 0);
+    EXPECT_GE(d.best.lowerBound, d.searchBound);
+    EXPECT_GT(d.searchBound, 0);
+    EXPECT_LE(best - d.best.lowerBound, within * d.best.lowerBound)
+        << "best " << best << " bound " << d.best.lowerBound;
   }
+}
+
+// Saved during hour 0 only KE's hour counts: 10 × 0.7 × 1100 + 10 × 0.3 × 1200.
+TEST(FindBestPlan, ADaySavedAtHourZeroCostsKEsFirstHour) {
+  const evaluation::BestPlan best =
+      evaluation::FindBestPlan(evaluation::ConditionsOf(evaluation_test::PlayDay(2, 0).day));
+  EXPECT_DOUBLE_EQ(best.plan.figures.Score(), 11300);
+  EXPECT_DOUBLE_EQ(best.lowerBound, 11300);
+  EXPECT_TRUE(best.provenOptimal);
 }
 
 // The plans are judged by the replayed day: the file's river output and breakdowns, its hours.
@@ -165,6 +184,7 @@ TEST(FindBestPlan, NoRandomPlanBeatsTheBound) {
       const evaluation::PlanOutcome plan = evaluation::ReplayDay(
           d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
       EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
+      EXPECT_GE(plan.figures.Score(), d.searchBound) << seed;
     }
   }
 }
@@ -177,6 +197,7 @@ TEST(FindBestPlan, NoPlanNearTheBestBeatsTheBound) {
       const evaluation::PlanOutcome plan = evaluation::ReplayDay(
           d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
       EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
+      EXPECT_GE(plan.figures.Score(), d.searchBound) << seed;
     }
   }
 }

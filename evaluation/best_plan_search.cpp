@@ -1,0 +1,554 @@
+// The search, hour k = 1..L (L = lastHour), pass h = 0..L-1 filling hour h+1:
+// - The start-up counters of GA, OE, K1, K2, K3 and KE (0..startUpTime each) are the state of
+//   the day; in each pass every plant is planned above 0 (or regulates) or is planned at 0, and
+//   a plant delivers at hour k exactly when its counter is 0 there. A dynamic programme over
+//   these states gives the cheapest sequence of states exactly.
+// - Within an hour, the plants that deliver run anywhere in their range, GT with whole
+//   turbines, PS generating or pumping, the rest surplus or shortfall: the cheapest way is found
+//   by filling the cheapest megawatts first.
+// - The bound: the water that PS uses in hour k is priced at lambda[k]; the hours then part, and
+//   the reservoir (0 to full, with the half MW that rounding adds when it runs dry or overflows)
+//   takes what the prices make worth most. Every price gives a bound; the prices are raised
+//   where the hours use more water than the reservoir gives (subgradient steps). What it
+//   relaxes: the plants run at any output in their range (not whole MW), PS pumps any power up
+//   to its six sets, and the prices join the hours only on average.
+// - The plan: the states of the priced search are kept, and the reservoir is then planned exactly
+//   over whole MWh (PS plans whole MW and pumps 50 MWh per set), alternating with the states for
+//   the water so planned, while that lowers the score.
+#include "evaluation/best_plan_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/day_rules.h"
+#include "evaluation/plan_replay.h"
+
+namespace evaluation {
+namespace {
+
+constexpr int kUnits = 6;  // the plants with a start-up counter: GA + i
+constexpr int kMasks = 1 << kUnits;
+constexpr double kInfinity = 1e300;
+constexpr int kIterations = 400;
+constexpr int kPrimalEvery = 400;
+constexpr int kPatience = 15;       // steps without a better bound before the step length halves
+constexpr double kFirstStep = 1.0;  // of the Polyak step towards the best score
+constexpr double kLeastStep = 1e-3;
+constexpr double kCloseEnough = 2e-5;  // relative gap at which the search stops
+constexpr double kFirstPrice = 15;     // per MWh of water, about the coal plants' cost
+constexpr int kAlternations = 4;
+
+struct Unit {
+  int plant = 0;
+  int top = 0;    // start-up time: counters 0..top
+  int start = 0;  // counter at hour 0
+  double low = 0, high = 0;
+  double perMw = 0, delivering = 0, starting = 0;
+  int breakdownPass = -1;  // planned at 0 from this pass on; free of cost at its hour
+  int stride = 1;
+};
+
+struct Day {
+  int last = 0;
+  std::array<Unit, kUnits> units{};
+  int states = 1;
+  std::vector<int> mask;  // the delivering plants of each state
+  int startState = 0;
+  core::HourArray<double> need{};  // demand less the river, k = 1..last
+  double turbine = 0;              // MW of one gas turbine
+  int turbines = 0;
+  double turbinePerMw = 0, turbineDelivering = 0;
+  int turbineBreakdown = -1;
+  double generationMost = 0;  // PS
+  double pumpingStep = 0;
+  int pumpingSets = 0;
+  double waterPerPumpedMw = 0;  // MWh of generation that one MW of pumping for an hour stores
+  int waterPerSet = 0;
+  int fullWater = 0, startWater = 0;  // MWh of generation
+  double drySlack = 0, overflowSlack = 0;
+  double surplus = 0, shortfall = 0;
+  double hourZeroCost = 0;
+};
+
+int CounterOf(const Day& day, int state, int u) {
+  return state / day.units[u].stride % (day.units[u].top + 1);
+}
+
+bool MayPlan(const Unit& unit, int h) {
+  return unit.breakdownPass < 0 || h < unit.breakdownPass;
+}
+
+bool FreeAt(const Unit& unit, int k) {
+  return unit.breakdownPass == k;
+}
+
+// What PS does in an hour: priced water, or a fixed output (negative while pumping).
+struct Storage {
+  bool priced = false;
+  double price = 0;
+  bool pumping = false;
+  double output = 0;
+};
+
+struct Segment {
+  double cap = 0, cost = 0;
+  int id = 0;
+};
+constexpr int kGeneration = kUnits;
+constexpr int kShortfall = kUnits + 1;
+constexpr int kPumping = kUnits + 2;
+constexpr int kSurplus = kUnits + 3;
+constexpr int kIds = kUnits + 4;
+
+struct HourDispatch {
+  double cost = kInfinity;  // with the priced water
+  int turbines = 0;
+  std::array<double, kIds> amount{};  // unit outputs above their lowest value, PS, gaps
+  double water = 0;                   // MWh of generation taken from the reservoir
+};
+
+struct Segments {
+  std::array<Segment, kIds> at{};
+  int count = 0;
+  void Add(double cap, double cost, int id) {
+    int i = count++;
+    while (i > 0 && at[i - 1].cost > cost) {
+      at[i] = at[i - 1];
+      --i;
+    }
+    at[i] = {cap, cost, id};
+  }
+};
+
+// The cheapest way to meet a net need: supply first or sinks first, then supply and sinks in
+// pairs while a pair costs less than nothing. Both lists end in an unlimited segment.
+double Fill(double need, const Segments& supply, const Segments& sinks,
+            std::array<double, kIds>& amount) {
+  double cost = 0;
+  int i = 0, j = 0;
+  double usedI = 0, usedJ = 0;
+  const auto take = [&amount, &cost](const Segment& s, double& used, double mw) {
+    used += mw;
+    amount[s.id] += mw;
+    cost += mw * s.cost;
+  };
+  for (double rest = need; rest > 0 && i < supply.count;) {
+    const double mw = std::min(rest, supply.at[i].cap - usedI);
+    take(supply.at[i], usedI, mw);
+    rest -= mw;
+    if (usedI >= supply.at[i].cap) ++i, usedI = 0;
+  }
+  for (double rest = -need; rest > 0 && j < sinks.count;) {
+    const double mw = std::min(rest, sinks.at[j].cap - usedJ);
+    take(sinks.at[j], usedJ, mw);
+    rest -= mw;
+    if (usedJ >= sinks.at[j].cap) ++j, usedJ = 0;
+  }
+  while (i < supply.count && j < sinks.count && supply.at[i].cost + sinks.at[j].cost < 0) {
+    const double mw = std::min(supply.at[i].cap - usedI, sinks.at[j].cap - usedJ);
+    take(supply.at[i], usedI, mw);
+    take(sinks.at[j], usedJ, mw);
+    if (usedI >= supply.at[i].cap) ++i, usedI = 0;
+    if (usedJ >= sinks.at[j].cap) ++j, usedJ = 0;
+  }
+  return cost;
+}
+
+int TurbinesAt(const Day& day, int k) {
+  return day.turbineBreakdown >= 0 && k > day.turbineBreakdown ? 0 : day.turbines;
+}
+
+// The cheapest dispatch of hour k with the plants of `mask` delivering.
+HourDispatch DispatchHour(const Day& day, int k, int mask, const Storage& storage) {
+  HourDispatch best;
+  double fixed = 0;
+  double need = day.need[k];
+  Segments supply;
+  Segments sinks;
+  for (int u = 0; u < kUnits; ++u) {
+    if (!(mask >> u & 1)) continue;
+    const Unit& unit = day.units[u];
+    const double perMw = FreeAt(unit, k) ? 0 : unit.perMw;
+    fixed += FreeAt(unit, k) ? 0 : unit.delivering + perMw * unit.low;
+    need -= unit.low;
+    supply.Add(unit.high - unit.low, perMw, u);
+  }
+  supply.Add(kInfinity, day.shortfall, kShortfall);
+  sinks.Add(kInfinity, day.surplus, kSurplus);
+  const bool turbinesFree = day.turbineBreakdown == k;
+  // With a price of at least 0 generating and pumping at once never pays, so one filling with
+  // both finds the cheaper of the two.
+  const bool bothAtOnce = storage.priced && storage.price >= 0;
+  const int modes = storage.priced && !bothAtOnce ? 2 : 1;
+  for (int mode = 0; mode < modes; ++mode) {
+    Segments withStorage[2] = {supply, sinks};
+    if (storage.priced && (mode == 0 || bothAtOnce)) {
+      withStorage[0].Add(day.generationMost, storage.price, kGeneration);
+    }
+    if (storage.priced && (mode == 1 || bothAtOnce)) {
+      withStorage[1].Add(day.pumpingStep * day.pumpingSets, -storage.price * day.waterPerPumpedMw,
+                         kPumping);
+    }
+    for (int n = 0; n <= TurbinesAt(day, k); ++n) {
+      HourDispatch d;
+      d.turbines = n;
+      d.amount.fill(0);
+      const double turbineCost =
+          n == 0 || turbinesFree ? 0 : day.turbineDelivering + day.turbinePerMw * day.turbine * n;
+      const double rest = need - day.turbine * n - (storage.priced ? 0 : storage.output);
+      d.cost = fixed + turbineCost + Fill(rest, withStorage[0], withStorage[1], d.amount);
+      if (storage.priced) {
+        d.water = d.amount[kGeneration] - day.waterPerPumpedMw * d.amount[kPumping];
+      } else {
+        d.water = storage.output >= 0 ? storage.output : day.waterPerPumpedMw * storage.output;
+      }
+      if (d.cost < best.cost) best = d;
+    }
+  }
+  return best;
+}
+
+// The sequence of states: the cheapest cost from each state of hour h on, and the path.
+struct StatePath {
+  double cost = 0;                                      // passes 0..L-1, hours 1..L
+  core::HourArray<int> state{};                         // at hour k
+  core::HourArray<std::array<bool, kUnits>> planned{};  // in pass h
+};
+
+using HourCosts = std::vector<std::array<double, kMasks>>;  // hour k, delivering plants
+
+double StartCost(const Day& day, int u, int counter, bool planned) {
+  return planned && counter > 0 ? day.units[u].starting : 0;
+}
+
+int NextCounter(const Unit& unit, int counter, bool planned) {
+  return planned ? std::max(counter - 1, 0) : std::min(counter + 1, unit.top);
+}
+
+int WithCounter(const Day& day, int state, int u, int counter) {
+  const Unit& unit = day.units[u];
+  return state + (counter - CounterOf(day, state, u)) * unit.stride;
+}
+
+StatePath BestStates(const Day& day, const HourCosts& hourCost) {
+  const int states = day.states;
+  std::vector<std::vector<double>> rest(day.last + 1, std::vector<double>(states, 0));
+  std::vector<double> g(states), next(states);
+  for (int h = day.last - 1; h >= 0; --h) {
+    for (int s = 0; s < states; ++s) g[s] = hourCost[h + 1][day.mask[s]] + rest[h + 1][s];
+    // One plant after the other: its counter of hour h replaces that of hour h+1.
+    for (int u = 0; u < kUnits; ++u) {
+      const Unit& unit = day.units[u];
+      for (int s = 0; s < states; ++s) {
+        const int c = CounterOf(day, s, u);
+        double best = g[WithCounter(day, s, u, NextCounter(unit, c, false))];
+        if (MayPlan(unit, h)) {
+          best = std::min(best, StartCost(day, u, c, true) +
+                                    g[WithCounter(day, s, u, NextCounter(unit, c, true))]);
+        }
+        next[s] = best;
+      }
+      std::swap(g, next);
+    }
+    rest[h] = g;
+  }
+  StatePath path;
+  path.cost = rest[0][day.startState];
+  path.state[0] = day.startState;
+  for (int h = 0; h < day.last; ++h) {
+    const int s = path.state[h];
+    double best = kInfinity;
+    for (int choice = 0; choice < kMasks; ++choice) {
+      double cost = 0;
+      int to = s;
+      bool allowed = true;
+      for (int u = 0; u < kUnits && allowed; ++u) {
+        const bool planned = choice >> u & 1;
+        allowed = !planned || MayPlan(day.units[u], h);
+        const int c = CounterOf(day, s, u);
+        cost += StartCost(day, u, c, planned);
+        to = WithCounter(day, to, u, NextCounter(day.units[u], c, planned));
+      }
+      if (!allowed) continue;
+      cost += hourCost[h + 1][day.mask[to]] + rest[h + 1][to];
+      if (cost < best) {
+        best = cost;
+        path.state[h + 1] = to;
+        for (int u = 0; u < kUnits; ++u) path.planned[h][u] = choice >> u & 1;
+      }
+    }
+  }
+  return path;
+}
+
+// The reservoir's part of the bound: the most that the prices make of the water it can give,
+// levels anywhere from empty to full.
+struct Reservoir {
+  double value = 0;
+  core::HourArray<double> water{};  // given in hour k
+};
+
+Reservoir BestReservoir(const Day& day, const core::HourArray<double>& price) {
+  Reservoir r;
+  core::HourArray<double> level{};
+  level[0] = day.startWater;
+  for (int k = 1; k <= day.last; ++k) {
+    const double gain = k < day.last ? price[k + 1] - price[k] : -price[k];
+    level[k] = gain > 0 ? day.fullWater : 0;
+  }
+  for (int k = 1; k <= day.last; ++k) {
+    const double slack = price[k] > 0 ? day.drySlack : -day.overflowSlack;
+    r.water[k] = level[k - 1] - level[k] + slack;
+    r.value += price[k] * r.water[k];
+  }
+  return r;
+}
+
+// A plan: the states, and per hour the turbines, PS's output and the dispatch.
+struct Candidate {
+  double score = kInfinity;  // the plan's cost, hour 0 included
+  StatePath path;
+  core::HourArray<double> storageOutput{};  // PS at hour k, negative while pumping
+  core::HourArray<int> pumpingSets{};       // in pass k-1
+  core::HourArray<int> water{};             // at hour k, MWh of generation
+};
+
+// The reservoir planned exactly for given states: whole MW of generation, whole pumping sets.
+void PlanReservoir(const Day& day, Candidate& c) {
+  const int levels = day.fullWater + 1;
+  const int most = static_cast<int>(day.generationMost);
+  const int pumped = static_cast<int>(std::lround(day.pumpingStep * day.pumpingSets));
+  // cost[k][y + pumped]: hour k with PS delivering y MW.
+  std::vector<std::vector<double>> cost(day.last + 1,
+                                        std::vector<double>(most + pumped + 1, kInfinity));
+  for (int k = 1; k <= day.last; ++k) {
+    const int mask = day.mask[c.path.state[k]];
+    for (int y = -pumped; y <= most; ++y) {
+      cost[k][y + pumped] = DispatchHour(day, k, mask, {false, 0, y < 0, double(y)}).cost;
+    }
+  }
+  const auto pumpedInto = [&day](int level, int sets, int& to) {
+    to = level + sets * day.waterPerSet;
+    if (to <= day.fullWater) return static_cast<int>(std::lround(sets * day.pumpingStep));
+    to = day.fullWater;
+    return static_cast<int>(core::Round((day.fullWater - level) / day.waterPerPumpedMw));
+  };
+  std::vector<std::vector<double>> rest(day.last + 1, std::vector<double>(levels, 0));
+  for (int k = day.last; k >= 1; --k) {
+    for (int level = 0; level < levels; ++level) {
+      double best = kInfinity;
+      for (int g = 0; g <= std::min(most, level); ++g)
+        best = std::min(best, cost[k][g + pumped] + rest[k][level - g]);
+      for (int sets = 1; sets <= day.pumpingSets; ++sets) {
+        int to = 0;
+        const int q = pumpedInto(level, sets, to);
+        best = std::min(best, cost[k][pumped - q] + rest[k][to]);
+      }
+      rest[k - 1][level] = best;
+    }
+  }
+  c.score = day.hourZeroCost + rest[0][day.startWater];
+  int level = day.startWater;
+  c.water[0] = level;
+  for (int k = 1; k <= day.last; ++k) {
+    const double target = rest[k - 1][level];
+    int to = level;
+    double y = 0;
+    int sets = 0;
+    for (int g = 0; g <= std::min(most, level); ++g) {
+      if (cost[k][g + pumped] + rest[k][level - g] <= target) {
+        y = g, to = level - g;
+        break;
+      }
+    }
+    if (to == level && y == 0) {
+      for (int s = 1; s <= day.pumpingSets; ++s) {
+        int into = 0;
+        const int q = pumpedInto(level, s, into);
+        if (cost[k][pumped - q] + rest[k][into] <= target && q > 0) {
+          y = -q, to = into, sets = s;
+          break;
+        }
+      }
+    }
+    c.storageOutput[k] = y;
+    c.pumpingSets[k] = sets;
+    c.water[k] = level = to;
+  }
+  double starts = 0;
+  for (int h = 0; h < day.last; ++h) {
+    for (int u = 0; u < kUnits; ++u)
+      starts += StartCost(day, u, CounterOf(day, c.path.state[h], u), c.path.planned[h][u]);
+  }
+  c.score += starts;
+}
+
+// The states for a fixed output of PS.
+StatePath StatesFor(const Day& day, const core::HourArray<double>& storageOutput) {
+  HourCosts cost(day.last + 1);
+  for (int k = 1; k <= day.last; ++k) {
+    for (int mask = 0; mask < kMasks; ++mask) {
+      const double y = storageOutput[k];
+      cost[k][mask] = DispatchHour(day, k, mask, {false, 0, y < 0, y}).cost;
+    }
+  }
+  return BestStates(day, cost);
+}
+
+// The reservoir and the states planned in turn, from the given states, while the score falls.
+Candidate Improve(const Day& day, const StatePath& start) {
+  Candidate best;
+  best.path = start;
+  PlanReservoir(day, best);
+  for (int i = 0; i < kAlternations; ++i) {
+    Candidate next;
+    next.path = StatesFor(day, best.storageOutput);
+    PlanReservoir(day, next);
+    if (next.score >= best.score - 1e-6) break;
+    best = next;
+  }
+  return best;
+}
+
+Day DayOf(const DayConditions& conditions, const RuleFigures& figures) {
+  Day day;
+  const core::DayState& plants = figures.newDay;
+  day.last = std::clamp(conditions.lastHour, 0, core::kLastHour);
+  int stride = 1;
+  for (int u = 0; u < kUnits; ++u) {
+    Unit& unit = day.units[u];
+    const int p = core::kGA + u;
+    const PlantLimits& limits = figures.limits[p];
+    unit.plant = p;
+    unit.top = plants.startUpTime[p];
+    unit.start = std::clamp<int>(plants.startUpLeft[p], 0, unit.top);
+    unit.low = std::min(limits.lowest, limits.canRegulate ? limits.regulationLow : kInfinity);
+    unit.high = std::max(limits.highest, limits.regulationHigh);
+    unit.perMw = figures.costPerMw[p];
+    unit.delivering = figures.deliveringCost[p];
+    unit.starting = figures.startingCost[p];
+    unit.breakdownPass = conditions.breakdownPass[p];
+    unit.stride = stride;
+    stride *= unit.top + 1;
+  }
+  day.states = stride;
+  day.mask.resize(stride);
+  for (int s = 0; s < stride; ++s) {
+    int mask = 0;
+    for (int u = 0; u < kUnits; ++u) mask |= (CounterOf(day, s, u) == 0 ? 1 : 0) << u;
+    day.mask[s] = mask;
+  }
+  for (int u = 0; u < kUnits; ++u) day.startState += day.units[u].start * day.units[u].stride;
+  const double river = plants.maxPower[core::kLW];
+  for (int k = 1; k <= day.last; ++k)
+    day.need[k] = conditions.demand[k] - RiverOutputAt(conditions, k, river);
+  const PlantLimits& gt = figures.limits[core::kGT];
+  day.turbine = gt.step;
+  day.turbines = static_cast<int>(std::floor(gt.highest / gt.step));
+  day.turbinePerMw = figures.costPerMw[core::kGT];
+  day.turbineDelivering = figures.deliveringCost[core::kGT];
+  day.turbineBreakdown = conditions.breakdownPass[core::kGT];
+  const PlantLimits& ps = figures.limits[core::kPS];
+  const double perLevel = 1 / figures.levelPerMwGenerated;
+  day.generationMost = ps.highest;
+  day.pumpingStep = ps.pumpingStep;
+  day.pumpingSets = static_cast<int>(std::floor(-ps.mostPumping / ps.pumpingStep));
+  day.waterPerPumpedMw = figures.levelPerMwPumped * perLevel;
+  day.waterPerSet = static_cast<int>(std::floor(ps.pumpingStep * day.waterPerPumpedMw + 1e-9));
+  day.fullWater = static_cast<int>(std::lround(figures.fullLevel * perLevel));
+  day.startWater = static_cast<int>(std::lround(plants.storageLevel[0] * perLevel));
+  day.drySlack = 0.5;  // Round adds at most half a MW to what the reservoir holds
+  day.overflowSlack = 0.5 * day.waterPerPumpedMw;
+  day.surplus = figures.surplusWeight;
+  day.shortfall = figures.shortfallWeight;
+  for (int p = core::kPS; p <= core::kLW; ++p) {
+    const double output = plants.output[0][p];
+    if (output > 0 && conditions.breakdownPass[p] != 0)
+      day.hourZeroCost += figures.costPerMw[p] * output + figures.deliveringCost[p];
+  }
+  return day;
+}
+
+ModelPlan PlanOf(const Day& day, const Candidate& c, const RuleFigures& figures) {
+  ModelPlan plan;
+  plan.solved = true;
+  plan.score = c.score;
+  for (int p = core::kPS; p <= core::kLW; ++p) plan.output[0][p] = figures.newDay.output[0][p];
+  plan.level[0] = c.water[0] * figures.levelPerMwGenerated;
+  for (int k = 1; k <= day.last; ++k) {
+    const double y = c.storageOutput[k];
+    const int mask = day.mask[c.path.state[k]];
+    const HourDispatch d = DispatchHour(day, k, mask, {false, 0, y < 0, y});
+    for (int u = 0; u < kUnits; ++u) {
+      if (mask >> u & 1) plan.output[k][day.units[u].plant] = day.units[u].low + d.amount[u];
+      plan.planned[k - 1][day.units[u].plant] = c.path.planned[k - 1][u];
+    }
+    plan.output[k][core::kGT] = day.turbine * d.turbines;
+    plan.planned[k - 1][core::kGT] = d.turbines > 0;
+    plan.output[k][core::kPS] = y;
+    plan.planned[k - 1][core::kPS] = y != 0;
+    plan.pumpingSets[k - 1] = c.pumpingSets[k];
+    plan.level[k] = c.water[k] * figures.levelPerMwGenerated;
+  }
+  return plan;
+}
+
+}  // namespace
+
+ModelPlan SearchBestPlan(const DayConditions& conditions, const RuleFigures& figures) {
+  const Day day = DayOf(conditions, figures);
+  core::HourArray<double> price{};
+  price.fill(kFirstPrice);
+  Candidate best;
+  double bound = -kInfinity;
+  double step = kFirstStep;
+  int sinceBetter = 0;
+  HourCosts cost(day.last + 1);
+  StatePath lastPath;
+  lastPath.cost = kInfinity;
+  for (int iteration = 0; iteration < kIterations; ++iteration) {
+    for (int k = 1; k <= day.last; ++k) {
+      for (int mask = 0; mask < kMasks; ++mask)
+        cost[k][mask] = DispatchHour(day, k, mask, {true, price[k], false, 0}).cost;
+    }
+    const StatePath path = BestStates(day, cost);
+    lastPath = path;
+    const Reservoir reservoir = BestReservoir(day, price);
+    const double value = day.hourZeroCost + path.cost - reservoir.value;
+    if (value > bound + 1e-6) {
+      bound = value;
+      sinceBetter = 0;
+    } else if (++sinceBetter >= kPatience) {
+      step /= 2;
+      sinceBetter = 0;
+    }
+    if (iteration % kPrimalEvery == 0) {
+      const Candidate c = Improve(day, path);
+      if (c.score < best.score) best = c;
+    }
+    if (best.score - bound <= kCloseEnough * std::abs(bound) || step < kLeastStep) break;
+    core::HourArray<double> direction{};
+    double norm = 0;
+    for (int k = 1; k <= day.last; ++k) {
+      const int mask = day.mask[path.state[k]];
+      direction[k] =
+          DispatchHour(day, k, mask, {true, price[k], false, 0}).water - reservoir.water[k];
+      norm += direction[k] * direction[k];
+    }
+    if (norm <= 0) break;
+    const double length = step * (best.score - value) / norm;
+    for (int k = 1; k <= day.last; ++k) price[k] += length * direction[k];
+  }
+  if (lastPath.cost < kInfinity) {
+    const Candidate c = Improve(day, lastPath);
+    if (c.score < best.score) best = c;
+  }
+  ModelPlan plan = PlanOf(day, best, figures);
+  plan.bound = std::min(bound, best.score);
+  return plan;
+}
+
+}  // namespace evaluation

@@ -1,0 +1,17 @@
+// The best plan found by a search over the core's rules, with a bound that holds for every
+// rule-abiding plan. The start-up counters of the six plants that need a start-up form a state
+// of the day that is searched exactly, hour by hour; the pumped-storage reservoir joins the
+// hours through a price for its water, which the search adjusts (a Lagrangian relaxation), so
+// that the bound rises towards the best plan's score.
+#pragma once
+
+#include "evaluation/best_plan.h"
+#include "evaluation/plan_model.h"
+#include "evaluation/rule_figures.h"
+
+namespace evaluation {
+
+// The plan, hour by hour, and in its bound the highest bound the search proved.
+ModelPlan SearchBestPlan(const DayConditions& conditions, const RuleFigures& figures);
+
+}  // namespace evaluation
