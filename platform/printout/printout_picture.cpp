@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/cp437.h"
 #include "platform/font8x8.h"
 #include "platform/host_io.h"
+#include "platform/png_file.h"
 #include "platform/printout/printout_page.h"
 
 namespace platform::printout {
@@ -115,10 +117,19 @@ bool PrintoutPicturesSupported() {
 
 bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& file) {
   const double scale = static_cast<double>(kPictureDpi) / kUnitsPerInch;
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                             static_cast<int>(kPageWidth * scale),
-                                             static_cast<int>(kPageHeight * scale)));
+  const int width = static_cast<int>(kPageWidth * scale);
+  const int height = static_cast<int>(kPageHeight * scale);
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (!Draw(surface.get(), page, scale)) return false;
+  cairo_surface_flush(surface.get());
+  // A page has two or three colours: with libpng it is written with a palette, which is many
+  // times faster than cairo's own full-colour file. Rows of RGB24 are 0xRRGGBB words side by side.
+  if (PngSupported() && cairo_image_surface_get_stride(surface.get()) == width * 4) {
+    const auto* pixels =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+    return WritePngRgb(file, width, height,
+                       std::span(pixels, static_cast<std::size_t>(width) * height));
+  }
   PictureFile out(file);
   const cairo_status_t status =
       cairo_surface_write_to_png_stream(surface.get(), &PictureFile::Write, &out);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/emulated_graphics.h"
@@ -38,6 +39,22 @@ Picture ReadPng(const fs::path& file) {
   return picture;
 }
 
+// Bit depth and colour type, bytes 24 and 25 of the file (in its header chunk).
+struct Header {
+  int bitDepth = 0;
+  int colourType = 0;
+  bool operator==(const Header&) const = default;
+};
+constexpr int kPalette = 3;
+constexpr int kRgb = 2;
+
+Header ReadHeader(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes(26);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return in ? Header{bytes[24], bytes[25]} : Header{};
+}
+
 class PngFile : public testing::Test {
  protected:
   PngFile() : dir_(fs::temp_directory_path() / ("kv_png_" + std::to_string(::getpid()))) {
@@ -60,6 +77,7 @@ TEST_F(PngFile, GraphicsPageIsWrittenInTheColoursOfItsPalette) {
   const GraphicsView view = graphics.VisualView();
   const fs::path file = dir_ / "0001.png";
   ASSERT_TRUE(WriteGraphicsPng(file, view));
+  EXPECT_EQ(ReadHeader(file), (Header{4, kPalette}));
   const Picture picture = ReadPng(file);
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 200);
@@ -78,6 +96,37 @@ TEST_F(PngFile, RgbPictureRoundTrips) {
   EXPECT_EQ(picture.width, 3);
   EXPECT_EQ(picture.height, 2);
   EXPECT_EQ(picture.rgb, rgb);
+}
+
+// As few bits a pixel as the colours need; beyond 256 colours, three bytes a pixel. Whichever,
+// every pixel reads back as it was given, the top byte of its word not looked at.
+TEST_F(PngFile, RgbPictureTakesAPaletteOfTheColoursItHas) {
+  const struct {
+    int colours;
+    Header header;
+  } cases[] = {
+      {1, {1, kPalette}},  {2, {1, kPalette}},   {3, {2, kPalette}},
+      {4, {2, kPalette}},  {5, {4, kPalette}},   {16, {4, kPalette}},
+      {17, {8, kPalette}}, {256, {8, kPalette}}, {257, {8, kRgb}},
+  };
+  for (const auto& c : cases) {
+    const int width = 37;  // rows that do not end on a byte boundary at 1, 2 and 4 bits
+    const int height = 2 * c.colours;
+    std::vector<std::uint32_t> given;
+    std::vector<std::uint32_t> expected;
+    for (int i = 0; i < width * height; ++i) {
+      const auto k = static_cast<std::uint32_t>((i * 7 + i / width) % c.colours);
+      const std::uint32_t colour = (k & 0xFF) * 0x000101u | (k >> 8) << 16;
+      given.push_back(colour | (i % 3 == 0 ? 0xFF000000u : 0));
+      expected.push_back(colour);
+    }
+    const fs::path file = dir_ / ("c" + std::to_string(c.colours) + ".png");
+    ASSERT_TRUE(WritePngRgb(file, width, height, given)) << c.colours;
+    EXPECT_EQ(ReadHeader(file), c.header) << c.colours;
+    const Picture picture = ReadPng(file);
+    EXPECT_EQ(picture.width, width);
+    EXPECT_EQ(picture.rgb, expected) << c.colours;
+  }
 }
 
 TEST_F(PngFile, RefusesWrongSizesAndUnwritablePlaces) {

@@ -193,12 +193,15 @@ export function runNative(program, script, { options = [], files = {}, speakerLo
   return { exitCode: result.status, stderr: result.stderr, screens, drive: driveFiles, speaker };
 }
 
-// An 8-bit RGB or RGBA PNG without interlacing, as { width, height, rgb: [0xRRGGBB ...] }.
+// An 8-bit RGB or RGBA PNG, or one with a palette of 1, 2, 4 or 8 bits a pixel, without
+// interlacing, as { width, height, rgb: [0xRRGGBB ...] }.
 export function readPng(bytes) {
   let at = 8;
   let width = 0;
   let height = 0;
   let channels = 0;
+  let depth = 8;
+  let palette = null;
   const data = [];
   while (at < bytes.length) {
     const length = bytes.readUInt32BE(at);
@@ -207,25 +210,35 @@ export function readPng(bytes) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
+      depth = body[8];
+      const rgb = depth === 8 && (body[9] === 2 || body[9] === 6);
+      const indexed = body[9] === 3 && [1, 2, 4, 8].includes(depth);
+      if ((!rgb && !indexed) || body[12] !== 0) {
         throw new Error('a PNG of a kind this reader does not know');
       }
-      channels = body[9] === 2 ? 3 : 4;
+      channels = indexed ? 1 : body[9] === 2 ? 3 : 4;
+    } else if (type === 'PLTE') {
+      palette = [];
+      for (let i = 0; i + 2 < length; i += 3) {
+        palette.push((body[i] << 16) | (body[i + 1] << 8) | body[i + 2]);
+      }
     } else if (type === 'IDAT') {
       data.push(body);
     }
     at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
+  // The filters look at the byte of the pixel to the left, or the byte before below 8 bits.
+  const step = Math.max(1, (channels * depth) >> 3);
+  const stride = Math.ceil((width * channels * depth) / 8);
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     for (let x = 0; x < stride; ++x) {
       const value = raw[y * (stride + 1) + 1 + x];
-      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const left = x >= step ? rows[y * stride + x - step] : 0;
       const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const upLeft = x >= step && y > 0 ? rows[(y - 1) * stride + x - step] : 0;
       const paeth = () => {
         const p = left + up - upLeft;
         const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
@@ -236,9 +249,17 @@ export function readPng(bytes) {
     }
   }
   const rgb = [];
-  for (let i = 0; i < width * height; ++i) {
-    const p = i * channels;
-    rgb.push((rows[p] << 16) | (rows[p + 1] << 8) | rows[p + 2]);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      if (palette) {
+        const bit = x * depth;
+        const byte = rows[y * stride + (bit >> 3)];
+        rgb.push(palette[(byte >> (8 - depth - (bit & 7))) & ((1 << depth) - 1)]);
+      } else {
+        const p = y * stride + x * channels;
+        rgb.push((rows[p] << 16) | (rows[p + 1] << 8) | rows[p + 2]);
+      }
+    }
   }
   return { width, height, rgb };
 }
