@@ -135,7 +135,8 @@ BestPlan FindBestPlan(const DayConditions& conditions) {
   best.optimised = true;
   const auto gap = [&best] { return best.plan.figures.Score() - best.lowerBound; };
   if (PlanModelAvailable() && gap() > kWantedGap * std::abs(best.lowerBound)) {
-    const ModelPlan solved = SolvePlanModel(conditions, figures, searched.score);
+    const ModelPlan solved =
+        SolvePlanModel(conditions, figures, best.plan.figures.Score() * (1 - kWantedGap));
     best.lowerBound = std::max(best.lowerBound, solved.bound);
     if (solved.solved) {
       PlanOutcome outcome = Replayed(conditions, figures, solved);

@@ -42,9 +42,11 @@ struct BestPlan {
 // True in every build (see BestPlan::optimised).
 bool OptimiserAvailable();
 
-// The plan with the lowest score that the search over the core's rules finds, and where the
-// build has COIN-OR CBC and the search's bound lies more than 0.4 % below that score, the
-// solver's plan and bound as well: the better replayed plan, the higher bound.
+// The plan with the lowest score that the search over the core's rules finds. Where the build
+// has COIN-OR CBC and the search's bound lies more than 0.4 % below that score, the solver looks
+// for a plan at least 0.4 % better: it either proves that there is none, which makes the bound
+// 0.4 % below the plan, or finds one and proves its own bound. The better replayed plan and the
+// higher bound are kept.
 BestPlan FindBestPlan(const DayConditions& conditions);
 
 // The cheapest plants first, each started in time for the demand of the coming hours, and the

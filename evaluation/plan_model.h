@@ -24,8 +24,8 @@ struct ModelPlan {
 bool PlanModelAvailable();
 
 // Calls are serialised: the solver's driver keeps state of its own.
-// Only plans scoring below `cutoff` are looked for (the caller has one at the cutoff); the
-// bound is at most the cutoff and holds for every plan.
+// Only plans scoring below `cutoff` are looked for; the bound is at most the cutoff, and is
+// the cutoff when the solver finds that no plan scores below it.
 ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& figures,
                          double cutoff);
 
