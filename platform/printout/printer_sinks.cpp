@@ -25,6 +25,9 @@ constexpr std::uint8_t kBiosBusy = 0x10;
 constexpr std::uint8_t kBiosOffLine = 0x08;
 }  // namespace status
 
+// How long a look at the status of a full printer command waits for it to take bytes.
+constexpr int kBusyCheckMs = 10;
+
 // A write to a command that has ended raises SIGPIPE; it is held back for the write and taken
 // off again, so that the program only sees the failed write.
 class SigPipeBlock {
@@ -143,7 +146,13 @@ bool CommandPrinterSink::Stuck() {
   if (pending_.size() < kPrinterBufferBytes) return false;
   if (!Pass()) return true;
   if (pending_.size() < kPrinterBufferBytes) return false;
-  if (Clock::now() - *fullSince_ >= limitMs_) GiveUp();
+  // A printer's busy time is real time: the command gets a moment to take bytes, also where the
+  // program's own clock runs faster (the headless front end's passes at once).
+  pollfd writable{fd_, POLLOUT, 0};
+  if (::poll(&writable, 1, kBusyCheckMs) > 0 && Pass() && pending_.size() < kPrinterBufferBytes) {
+    return false;
+  }
+  if (fd_ >= 0 && Clock::now() - *fullSince_ >= limitMs_) GiveUp();
   return true;
 }
 

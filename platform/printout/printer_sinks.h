@@ -21,10 +21,11 @@ namespace platform::printout {
 // Runs the command through /bin/sh -c at the first use and writes the bytes to its standard
 // input, such as a raw print queue ("lp -o raw"). The command is a printer with a small buffer:
 // what it has not taken yet waits in the sink, and while the sink is full the printer is busy
-// (BIOS status) and off line (status port); only Flush and the end wait for the command. One that
-// takes nothing for limitMs, or that stops reading, is given up: it is ended, and the printer stays
-// off line. At the end of a printout and of the run the sink waits for the command to take the
-// rest in the same way, and at the end of the run up to limitMs more for it to finish.
+// (BIOS status) and off line (status port); a look at the status of a full sink waits a moment
+// for the command, Flush and the end wait longer (below). One that takes nothing for limitMs, or
+// that stops reading, is given up: it is ended, and the printer stays off line. At the end of a
+// printout and of the run the sink waits for the command to take the rest in the same way, and at
+// the end of the run up to limitMs more for it to finish.
 class CommandPrinterSink final : public PrinterSink {
  public:
   explicit CommandPrinterSink(std::string command, int limitMs = kPrinterBusyLimitMs)

@@ -156,6 +156,19 @@ TEST(PrinterHardCopyRunTest, GivingUpOnAnOffLinePrinterPrintsNothing) {
   EXPECT_FALSE(std::filesystem::exists(run.dir.Path() / "LPT1.PRN"));
 }
 
+// A printer command gets the whole stream, though the headless front end's clock lets the
+// printer's busy waits pass at once.
+TEST(PrinterHardCopyRunTest, APrinterCommandGetsTheWholeHardCopy) {
+  printer_test::TempDir commandDir;
+  const auto out = commandDir.Path() / "out.prn";
+  SimulatorRun run(kPrintChart, {"--printer-command=cat > '" + out.string() + "'"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.AlarmChords(), 0);
+  const Bytes printed = printer_test::ReadFile(out);
+  ASSERT_EQ(printed.size(), 7u + 44 * (4 + 639 + 2) + 3);
+  EXPECT_EQ(Bytes(printed.end() - 3, printed.end()), (Bytes{27, 64, 7}));
+}
+
 // A printer command that takes nothing: the hard copy waits for it as long as for a busy
 // printer, gives up with the alarm chord as for a dead one, and the program ends; the command is
 // ended with it.
