@@ -273,7 +273,7 @@ std::optional<std::vector<std::uint8_t>> ParsePrinterStatusList(std::string_view
 
 bool PictureRecordingSink::Write(std::span<const std::uint8_t> bytes) {
   if (!inner_->Write(bytes)) return false;
-  if (recorder_.Take(bytes)) return inner_->Flush();
+  recorder_.Take(bytes);
   return true;
 }
 

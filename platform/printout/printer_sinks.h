@@ -103,10 +103,11 @@ std::optional<std::vector<std::uint8_t>> ParsePrinterStatusList(std::string_view
 class PictureRecordingSink final : public PrinterSink {
  public:
   PictureRecordingSink(std::shared_ptr<PrinterSink> inner, std::filesystem::path base)
-      : inner_(std::move(inner)), recorder_(std::move(base)) {}
+      : inner_(std::move(inner)), recorder_(std::move(base), [this] { inner_->Flush(); }) {}
 
   bool Writable() override { return inner_->Writable(); }
-  // Passes the bytes on, and flushes the sink at the end of each printout.
+  // Passes the bytes on; at the end of each printout the sink is flushed before the pictures
+  // are drawn.
   bool Write(std::span<const std::uint8_t> bytes) override;
   bool Flush() override { return inner_->Flush(); }
   void Abandon() override { inner_->Abandon(); }

@@ -41,17 +41,17 @@ int HighestNumber(const std::filesystem::path& base) {
 
 }  // namespace
 
-PrintoutRecorder::PrintoutRecorder(std::filesystem::path base)
-    : base_(std::move(base)), cutter_([this](const PrintoutPage& page) { WritePictures(page); }) {}
+PrintoutRecorder::PrintoutRecorder(std::filesystem::path base, std::function<void()> printoutEnded)
+    : base_(std::move(base)),
+      printoutEnded_(std::move(printoutEnded)),
+      cutter_([this](const PrintoutPage& page) { WritePictures(page); }) {}
 
 PrintoutRecorder::~PrintoutRecorder() {
   Finish();
 }
 
-bool PrintoutRecorder::Take(std::span<const std::uint8_t> bytes) {
-  const std::size_t pagesBefore = pages_;
+void PrintoutRecorder::Take(std::span<const std::uint8_t> bytes) {
   cutter_.Take(bytes);
-  return pages_ != pagesBefore;
 }
 
 void PrintoutRecorder::Finish() {
@@ -59,7 +59,7 @@ void PrintoutRecorder::Finish() {
 }
 
 void PrintoutRecorder::WritePictures(const PrintoutPage& page) {
-  ++pages_;
+  if (printoutEnded_) printoutEnded_();
   if (!PrintoutPicturesSupported()) {
     if (!number_) std::cerr << "LPT1: this build has no cairo; the printouts get no pictures\n";
     number_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -16,13 +17,14 @@ namespace platform::printout {
 class PrintoutRecorder {
  public:
   // base: the path of the pictures without number and extension, such as dir/LPT1.
-  explicit PrintoutRecorder(std::filesystem::path base);
+  // printoutEnded runs at the end of each printout, before its pictures are drawn.
+  explicit PrintoutRecorder(std::filesystem::path base,
+                            std::function<void()> printoutEnded = nullptr);
   ~PrintoutRecorder();
   PrintoutRecorder(const PrintoutRecorder&) = delete;
   PrintoutRecorder& operator=(const PrintoutRecorder&) = delete;
 
-  // True when the bytes ended a printout.
-  bool Take(std::span<const std::uint8_t> bytes);
+  void Take(std::span<const std::uint8_t> bytes);
   // The end of the run: a printout still open gets its pictures. Further bytes start anew.
   void Finish();
 
@@ -38,7 +40,7 @@ class PrintoutRecorder {
   std::filesystem::path base_;
   std::optional<int> number_;  // of the last printout; found at the first
   int failed_ = 0;
-  std::size_t pages_ = 0;  // printouts laid out
+  std::function<void()> printoutEnded_;
   std::vector<std::filesystem::path> pictures_;
   PrintoutCutter cutter_;
 };

@@ -213,10 +213,10 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
   const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
   {
     platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
-    EXPECT_TRUE(recorder.Take(hardCopy));
-    EXPECT_TRUE(recorder.Take(hardCopy));
+    recorder.Take(hardCopy);
+    recorder.Take(hardCopy);
     EXPECT_EQ(recorder.Pictures().size(), 4u);
-    EXPECT_FALSE(recorder.Take(Bytes{27, 76, 1, 0}));  // cut off at the end of the run
+    recorder.Take(Bytes{27, 76, 1, 0});  // cut off at the end of the run
     recorder.Finish();
     EXPECT_EQ(recorder.FailedPictures(), 0);
     EXPECT_EQ(recorder.Pictures().size(), 6u);
