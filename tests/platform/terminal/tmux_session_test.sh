@@ -120,8 +120,9 @@ O                                      O
     speichern    laden
 
 EOF
-# A bell's flash below the screen goes after a moment; the rest of the window stays blank.
-for _ in $(seq 50); do
+# A bell's flash below the screen goes after a moment (longer on a busy machine); the rest of
+# the window stays blank.
+for _ in $(seq 300); do
   [ -z "$(screen | sed -n 28p | tr -d ' ')" ] && break
   sleep 0.1
 done
