@@ -336,16 +336,21 @@ void PlanReservoir(const Day& day, Candidate& c) {
     to = day.fullWater;
     return static_cast<int>(core::Round((day.fullWater - level) / day.waterPerPumpedMw));
   };
+  // choice[k][level]: the generation (>= 0) or the pumping sets (< 0) of the best action.
   std::vector<std::vector<double>> rest(day.last + 1, std::vector<double>(levels, 0));
+  std::vector<std::vector<int>> choice(day.last + 1, std::vector<int>(levels, 0));
   for (int k = day.last; k >= 1; --k) {
     for (int level = 0; level < levels; ++level) {
       double best = kInfinity;
-      for (int g = 0; g <= std::min(most, level); ++g)
-        best = std::min(best, cost[k][g + pumped] + rest[k][level - g]);
+      for (int g = 0; g <= std::min(most, level); ++g) {
+        const double value = cost[k][g + pumped] + rest[k][level - g];
+        if (value < best) best = value, choice[k][level] = g;
+      }
       for (int sets = 1; sets <= day.pumpingSets; ++sets) {
         int to = 0;
         const int q = pumpedInto(level, sets, to);
-        best = std::min(best, cost[k][pumped - q] + rest[k][to]);
+        const double value = cost[k][pumped - q] + rest[k][to];
+        if (value < best) best = value, choice[k][level] = -sets;
       }
       rest[k - 1][level] = best;
     }
@@ -354,28 +359,10 @@ void PlanReservoir(const Day& day, Candidate& c) {
   int level = day.startWater;
   c.water[0] = level;
   for (int k = 1; k <= day.last; ++k) {
-    const double target = rest[k - 1][level];
-    int to = level;
-    double y = 0;
-    int sets = 0;
-    for (int g = 0; g <= std::min(most, level); ++g) {
-      if (cost[k][g + pumped] + rest[k][level - g] <= target) {
-        y = g, to = level - g;
-        break;
-      }
-    }
-    if (to == level && y == 0) {
-      for (int s = 1; s <= day.pumpingSets; ++s) {
-        int into = 0;
-        const int q = pumpedInto(level, s, into);
-        if (cost[k][pumped - q] + rest[k][into] <= target && q > 0) {
-          y = -q, to = into, sets = s;
-          break;
-        }
-      }
-    }
-    c.storageOutput[k] = y;
-    c.pumpingSets[k] = sets;
+    const int chosen = choice[k][level];
+    int to = level - chosen;
+    c.pumpingSets[k] = std::max(-chosen, 0);
+    c.storageOutput[k] = chosen >= 0 ? chosen : -pumpedInto(level, -chosen, to);
     c.water[k] = level = to;
   }
   double starts = 0;

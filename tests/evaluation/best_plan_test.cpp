@@ -170,6 +170,11 @@ TEST(FindBestPlan, ThePlansLiveThroughTheDayOfTheFile) {
     if (last == core::kLastHour) {
       EXPECT_EQ(d.best.plan.day.hour, core::kLastHour);
       EXPECT_DOUBLE_EQ(d.best.plan.day.totalCost, d.best.plan.figures.cost);
+      // As a day file it loads and gives the same score (its reals in the file's form).
+      core::DayState loaded{};
+      ASSERT_TRUE(core::DecodeDayState(core::EncodeDayState(d.best.plan.day), loaded));
+      EXPECT_NEAR(evaluation::RecomputeResults(loaded, last).Score(), d.best.plan.figures.Score(),
+                  1e-6 * d.best.plan.figures.Score());
     } else {
       EXPECT_EQ(d.best.plan.day.hour, last + 1);
     }
