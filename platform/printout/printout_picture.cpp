@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/font8x8.h"
@@ -61,13 +63,35 @@ void DrawNotes(cairo_t* cr, const std::vector<std::string>& notes) {
   cairo_fill(cr);
 }
 
+// The same black area in fewer rectangles: runs of one column and width that touch or overlap
+// from dot row to dot row become one. A chart's lines are mostly such stacks, and every
+// rectangle costs the PDF an operator and its numbers.
+std::vector<DotRun> Stacked(std::vector<DotRun> runs) {
+  std::sort(runs.begin(), runs.end(), [](const DotRun& a, const DotRun& b) {
+    return std::tie(a.x, a.width, a.y) < std::tie(b.x, b.width, b.y);
+  });
+  std::vector<DotRun> stacks;
+  for (const DotRun& run : runs) {
+    DotRun* below = stacks.empty() ? nullptr : &stacks.back();
+    if (below != nullptr && below->x == run.x && below->width == run.width &&
+        run.y <= below->y + below->height) {
+      below->height = std::max(below->height, run.y + run.height - below->y);
+    } else {
+      stacks.push_back(run);
+    }
+  }
+  return stacks;
+}
+
 // Draws the page in units of 1/2160 inch; the caller has scaled the context to its surface.
 void DrawPage(cairo_t* cr, const PrintoutPage& page) {
   cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
   cairo_paint(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-  for (const DotRun& run : page.dots) cairo_rectangle(cr, run.x, run.y, run.width, run.height);
+  for (const DotRun& run : Stacked(page.dots)) {
+    cairo_rectangle(cr, run.x, run.y, run.width, run.height);
+  }
   cairo_fill(cr);
   DrawNotes(cr, page.notes);
 }

@@ -15,13 +15,19 @@ namespace {
 
 using namespace platform::printout;
 
-// Dot runs at every offset within the 9 units of a pixel, of several widths and heights, a
-// whole line, a run over the page's corner, and two notes in red.
+// Dot runs at every offset within the 9 units of a pixel, of several widths and heights, runs
+// under each other as a chart's lines have them, a whole line, a run over the page's corner, and
+// two notes in red.
 PrintoutPage TestPage() {
   PrintoutPage page;
   for (int i = 0; i < 90; ++i) {
     page.dots.push_back(
         {kPageMargin + 40 * i + i % 9, kPageMargin + 12 * (i % 7), 1 + i % 23, 6 + i % 5});
+  }
+  for (int i = 0; i < 40; ++i) {
+    page.dots.push_back({4000, 4000 + 30 * i, 27, 30});          // touching from row to row
+    page.dots.push_back({4100 + i % 2, 4000 + 20 * i, 27, 30});  // overlapping, two columns
+    page.dots.push_back({4200, 4000 + 31 * i, 27 + i % 3, 30});  // gaps, several widths
   }
   page.dots.push_back({kPageMargin, 3000, 17000, 12});
   page.dots.push_back({kPageWidth - 100, kPageHeight - 100, 200, 200});
