@@ -14,16 +14,20 @@ namespace {
 // every breakdown risk.
 class LinearCongruential final : public core::RandomSource {
  public:
-  explicit LinearCongruential(int breakdownEvery = 0) : breakdownEvery_(breakdownEvery) {}
+  explicit LinearCongruential(int breakdownEvery = 0)
+      : breakdownEvery_(breakdownEvery), untilBreakdown_(breakdownEvery) {}
   double Next() override {
     state_ = state_ * 1664525u + 1013904223u;
-    if (breakdownEvery_ > 0 && ++draws_ % breakdownEvery_ == 0) return 0.001;
-    return 0.01 + 0.99 * (state_ / 4294967296.0);
+    if (breakdownEvery_ > 0 && --untilBreakdown_ == 0) {
+      untilBreakdown_ = breakdownEvery_;
+      return 0.001;
+    }
+    return 0.01 + 0.99 / 4294967296.0 * state_;
   }
 
  private:
   int breakdownEvery_;
-  int draws_ = 0;
+  int untilBreakdown_;
   std::uint32_t state_ = 12345;
 };
 
