@@ -95,8 +95,10 @@ TEST(UsageTest, TheHelpNamesTheProgramItsArgumentsTheFrontEndsAndEveryOption) {
     }
   }
   for (const OptionHelp& option : FrontEndOptionHelp()) {
-    const std::string line = " " + std::string(option.option) + " " + std::string(option.german) +
-                             " " + std::string(option.english) + " ";
+    // Appended piece by piece: GCC 12's optimiser warns falsely (-Wrestrict) about " " + string.
+    std::string line = " ";
+    line.append(option.option).append(" ").append(option.german).append(" ");
+    line.append(option.english).append(" ");
     EXPECT_NE(words.find(line), std::string::npos) << line;
   }
   std::istringstream lines(text);
