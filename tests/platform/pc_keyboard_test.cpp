@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ constexpr NavigationKey kNavigationKeys[] = {
     NavigationKey::kHome,   NavigationKey::kUp,    NavigationKey::kPageUp, NavigationKey::kLeft,
     NavigationKey::kRight,  NavigationKey::kEnd,   NavigationKey::kDown,   NavigationKey::kPageDown,
     NavigationKey::kInsert, NavigationKey::kDelete};
+
+// A key combination's name for failure messages, written part by part (GCC 12 warns wrongly
+// about overlapping copies in a chain of string additions).
+template <typename... Parts>
+std::string Name(const Parts&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
 
 // The US layout has 47 keys that type two printable characters each, and the space bar.
 TEST(PcKeyboard, EveryPrintableCharacterSharesItsKeyWithExactlyOneOther) {
@@ -51,22 +61,21 @@ TEST(PcKeyboard, EveryExtendedCodeNamesOneKeyCombination) {
   };
   for (int n = 1; n <= 12; ++n) {
     for (KeyModifier modifier : kModifiers) {
-      claim(FunctionKey(n, modifier),
-            "F" + std::to_string(n) + " #" + std::to_string(int(modifier)));
+      claim(FunctionKey(n, modifier), Name("F", n, " #", int(modifier)));
     }
   }
   for (NavigationKey key : kNavigationKeys) {
     for (KeyModifier modifier : kModifiers) {
-      const std::string name = "cursor key " + std::to_string(int(key));
+      const std::string name = Name("cursor key ", int(key));
       if (modifier == KeyModifier::kShift) {
         EXPECT_EQ(NavigationKeyPress(key, modifier), NavigationKeyPress(key)) << name;
       } else {
-        claim(NavigationKeyPress(key, modifier), name + " #" + std::to_string(int(modifier)));
+        claim(NavigationKeyPress(key, modifier), Name(name, " #", int(modifier)));
       }
     }
   }
   for (char c : std::string("abcdefghijklmnopqrstuvwxyz0123456789-=")) {
-    claim(AltKey(c), std::string("Alt-") + c);
+    claim(AltKey(c), Name("Alt-", c));
   }
   claim(kShiftTabKey, "Shift-Tab");
   EXPECT_EQ(owner.size(), 48u + 30u + 38u + 1u);

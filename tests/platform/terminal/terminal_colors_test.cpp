@@ -5,12 +5,17 @@
 #include <set>
 #include <vector>
 
-#include "platform/cell_look.h"
 #include "platform/cp437.h"
 #include "platform/terminal/glyph_fallback.h"
 
 namespace platform::terminal {
 namespace {
+
+// The 16 colours of the PC's text modes by colour number, as the CGA shows them.
+constexpr std::uint32_t kPcColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 
 TEST(TerminalColors, DepthFromTheTerminalDescription) {
   EXPECT_EQ(DepthFromColorCount(false, 256), ColorDepth::kNone);
@@ -39,7 +44,7 @@ TEST(TerminalColors, With256ColoursLightGreyIsNotWhite) {
     EXPECT_EQ(NearestXterm256(c.rgb), c.index);
   }
   std::set<int> distinct;
-  for (std::uint32_t rgb : kTextPalette) distinct.insert(NearestXterm256(rgb));
+  for (std::uint32_t rgb : kPcColours) distinct.insert(NearestXterm256(rgb));
   EXPECT_EQ(distinct.size(), 16u) << "two PC colours look the same";
 }
 
@@ -48,7 +53,7 @@ TEST(TerminalColors, The16PcColoursAreThe16AnsiColours) {
   const std::vector<int> ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (std::size_t pc = 0; pc < 16; ++pc) {
     SCOPED_TRACE(pc);
-    EXPECT_EQ(MapColors(kTextPalette[pc], 0, ColorDepth::k16).foreground, ansi[pc]);
+    EXPECT_EQ(MapColors(kPcColours[pc], 0, ColorDepth::k16).foreground, ansi[pc]);
   }
 }
 

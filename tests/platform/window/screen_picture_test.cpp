@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kBlue = 0x0000AA;
-constexpr std::uint32_t kRed = 0xAA0000;
 constexpr std::uint32_t kBrown = 0xAA5500;
 constexpr std::uint32_t kGrey = 0xAAAAAA;
 constexpr std::uint32_t kLightBlue = 0x5555FF;
