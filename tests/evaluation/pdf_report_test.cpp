@@ -14,7 +14,7 @@
 namespace {
 
 std::string Name(int i) {
-  char name[16];
+  char name[24];  // room for any int, which GCC checks for
   std::snprintf(name, sizeof name, "T%02d.KV2", i);
   return name;
 }

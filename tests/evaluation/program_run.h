@@ -35,7 +35,11 @@ inline ProgramRun RunProgram(const std::filesystem::path& binary,
                              const std::vector<std::string>& args,
                              const std::filesystem::path& scratchFolder,
                              const std::string& input = "") {
-  const std::filesystem::path scratch = scratchFolder / ("." + binary.filename().string() + ".run");
+  // Appended piece by piece: GCC 12's optimiser warns falsely (-Wrestrict) about "." + string.
+  std::string scratchName = ".";
+  scratchName += binary.filename().string();
+  scratchName += ".run";
+  const std::filesystem::path scratch = scratchFolder / scratchName;
   std::filesystem::create_directories(scratch);
   std::ofstream(scratch / "in", std::ios::binary) << input;
   const std::string in = (scratch / "in").string();
