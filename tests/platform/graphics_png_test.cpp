@@ -120,7 +120,11 @@ TEST_F(PngFile, RgbPictureTakesAPaletteOfTheColoursItHas) {
       given.push_back(colour | (i % 3 == 0 ? 0xFF000000u : 0));
       expected.push_back(colour);
     }
-    const fs::path file = dir_ / ("c" + std::to_string(c.colours) + ".png");
+    // Appended piece by piece: GCC 12's optimiser warns falsely (-Wrestrict) about "c" + string.
+    std::string name = "c";
+    name += std::to_string(c.colours);
+    name += ".png";
+    const fs::path file = dir_ / name;
     ASSERT_TRUE(WritePngRgb(file, width, height, given)) << c.colours;
     EXPECT_EQ(ReadHeader(file), c.header) << c.colours;
     const Picture picture = ReadPng(file);
