@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs a short run of the fuzz target and the whole test suite.
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, builds
+# the Release configuration with GCC and with clang, and runs a short run of the fuzz target and
+# the whole test suite. Warnings are errors in every build. KV_JOBS limits the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="${KV_JOBS:-$(nproc)}"
 export KV_JOBS="$jobs"
 echo "Baue / building the tests with sanitizers (build/test) ..."
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_WERROR=ON
 cmake --build build/test -j"$jobs"
-# The release build that scripts/run.sh starts must compile as well (its optimiser warns about
-# other things than the debug build's).
-echo "Baue / building the release programs (build/release) ..."
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
-cmake --build build/release -j"$jobs"
+# The optimiser warns about other things than the debug build, and clang about other things
+# than GCC: both compile the Release configuration with the tests.
+echo "Baue / building the release configuration with the tests (build/release-check) ..."
+cmake -S . -B build/release-check -DCMAKE_BUILD_TYPE=Release -DKV_WERROR=ON
+cmake --build build/release-check -j"$jobs"
+echo "Baue / building the release configuration with clang (build/clang-check) ..."
+cmake -S . -B build/clang-check -DCMAKE_BUILD_TYPE=Release -DKV_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build/clang-check -j"$jobs"
 # The web pages in Chromium, before the fuzz run, so that the test summary is the last thing
 # the command prints. A machine without Emscripten, Chromium or puppeteer-core skips them.
 if command -v emcc >/dev/null && command -v chromium >/dev/null &&
   [ -d tests/web/node_modules/puppeteer-core ]; then
   echo "Web-Seiten / building the web pages and testing them in Chromium (build/web-test.log) ..."
   bash scripts/build-web.sh >build/web-test.log 2>&1 || { cat build/web-test.log; exit 1; }
-  KV_NATIVE_DIR=build/release node --test tests/web/page_test.mjs >>build/web-test.log 2>&1 ||
+  KV_NATIVE_DIR=build/release-check node --test tests/web/page_test.mjs >>build/web-test.log 2>&1 ||
     { cat build/web-test.log; exit 1; }
   tail -n 8 build/web-test.log
 else

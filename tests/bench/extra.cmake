@@ -1,5 +1,12 @@
-# The core's benchmark; not a test. Measure it in a Release build (build/bench).
-find_package(benchmark REQUIRED)
+# The benchmarks; not tests, and built only where Google Benchmark is installed. Measure them in
+# a Release build: cmake --build build/bench --target benchmarks.
+find_package(benchmark QUIET)
+if(NOT benchmark_FOUND)
+  message(STATUS "Google Benchmark not found: the benchmarks are not built")
+  return()
+endif()
+add_custom_target(benchmarks)
 add_executable(kv_core_bench ${CMAKE_CURRENT_LIST_DIR}/core_bench.cpp)
 target_include_directories(kv_core_bench PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(kv_core_bench PRIVATE kv_core benchmark::benchmark)
+add_dependencies(benchmarks kv_core_bench)
