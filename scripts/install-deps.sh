@@ -8,6 +8,7 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev libcairo2-dev coinor-libcbc-dev
   console-setup-linux tmux xvfb poppler-utils
   emscripten chromium
+  dpkg-dev lintian librsvg2-bin desktop-file-utils man-db
 )
 
 # puppeteer-core for the web pages' tests in Chromium, from npm (it brings no browser of its own).

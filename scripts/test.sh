@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, builds
-# the Release configuration with GCC and with clang, and runs a short run of the fuzz target and
-# the whole test suite. Warnings are errors in every build. KV_JOBS limits the parallel jobs.
+# the Release configuration with GCC and with clang, builds and checks the Debian package, and
+# runs a short run of the fuzz target and the whole test suite. Warnings are errors in the test
+# builds. KV_JOBS limits the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -31,6 +32,9 @@ if command -v emcc >/dev/null && command -v chromium >/dev/null &&
 else
   echo "Web-Seiten / web pages: no emcc, chromium or tests/web/node_modules; not tested"
 fi
+echo "Paket / building and checking the Debian package (build/package) ..."
+bash scripts/package.sh build/package
+bash tests/packaging/package_test.sh build/package
 # The fuzz run last before the tests.
 echo "Fuzz-Lauf / fuzz run of the readers (${KV_FUZZ_SECONDS:-30} s, build/fuzz-run.log) ..."
 bash tests/fuzz/run.sh >build/fuzz-run.log 2>&1 || { cat build/fuzz-run.log; exit 1; }
