@@ -191,7 +191,10 @@ class TerminalFrontEnd final : public FrontEnd {
     };
     if (blinking_) atMost(kTextBlinkHalfMs - now % kTextBlinkHalfMs);
     if (!pending_.empty()) atMost(pendingSinceMs_ + terminal::kEscDelayMs - now);
-    if (const int change = speaker_.MsUntilChange(now); change >= 0) atMost(change);
+    // Counted from the indicator as drawn: a flash that has ended since must still be taken away.
+    if (const int change = speaker_.MsUntilChange(speakerShownAtMs_); change >= 0) {
+      atMost(speakerShownAtMs_ + change - now);
+    }
 
     std::array<pollfd, 2> fds = {
         {{inputClosed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {signals_->WakeFd(), POLLIN, 0}}};
@@ -281,7 +284,8 @@ class TerminalFrontEnd final : public FrontEnd {
         area = terminal::TextScreenArea(view, columns, rows);
       }
     }
-    if (!tooSmall_) terminal::PutSpeakerIndicator(next, area, SpeakerText());
+    speakerShownAtMs_ = NowMs();
+    if (!tooSmall_) terminal::PutSpeakerIndicator(next, area, SpeakerText(speakerShownAtMs_));
     if (!picture && picture_.Shown()) RemovePicture();
     for (std::size_t i : terminal::ChangedCells(shown_, next)) {
       screen_->Put(static_cast<int>(i) % columns, static_cast<int>(i) / columns, next.cells[i]);
@@ -297,8 +301,8 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   // The indicator's text; its note sign as an asterisk where the locale has no such sign.
-  std::u32string SpeakerText() const {
-    std::u32string text(speaker_.TextAt(NowMs()));
+  std::u32string SpeakerText(std::int64_t nowMs) const {
+    std::u32string text(speaker_.TextAt(nowMs));
     if (!text.empty() && !screen_->CanShow(text.front())) text.front() = U'*';
     return text;
   }
@@ -339,6 +343,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool inputClosed_ = false;
   bool muted_;
   SpeakerIndicator speaker_;
+  std::int64_t speakerShownAtMs_ = 0;
   std::string farewell_;
 };
 
