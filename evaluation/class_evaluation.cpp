@@ -1,12 +1,23 @@
 #include "evaluation/class_evaluation.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace evaluation {
 namespace {
 
 bool SameDemand(const core::DayState& a, const core::DayState& b) {
   return std::equal(a.demand.begin(), a.demand.begin() + core::kLastHour + 1, b.demand.begin());
+}
+
+// Two files of the same day played by different students fix the same plans only when their
+// river outputs and breakdowns agree as well, and they were saved at the same hour.
+bool SameConditions(const DayConditions& a, const DayConditions& b) {
+  return a.demand == b.demand && a.riverOutput == b.riverOutput &&
+         a.breakdownPass == b.breakdownPass && a.lastHour == b.lastHour;
 }
 
 // The first day with the same demand curve gives its group; otherwise a new one.
@@ -17,9 +28,39 @@ int GroupOf(const ClassEvaluation& result, const core::DayState& day, int& group
   return groups++;
 }
 
-// Complete days before the others, each by their score.
+std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day) {
+  const DayConditions conditions = ConditionsOf(day);
+  for (std::size_t r = 0; r < result.references.size(); ++r) {
+    if (SameConditions(result.references[r].conditions, conditions)) return r;
+  }
+  result.references.push_back({conditions, {}, {}});
+  return result.references.size() - 1;
+}
+
+// Each thread takes the next reference that nobody has taken yet.
+void FindPlans(std::vector<DayReference>& references, const Progress& progress, unsigned threads) {
+  std::atomic<std::size_t> next = 0;
+  std::size_t done = 0;
+  std::mutex progressLock;
+  auto work = [&] {
+    for (std::size_t r; (r = next++) < references.size();) {
+      DayReference& reference = references[r];
+      reference.best = FindBestPlan(reference.conditions);
+      reference.meritOrder = MeritOrderPlan(reference.conditions);
+      const std::lock_guard<std::mutex> lock(progressLock);
+      if (progress.planning) progress.planning(++done, references.size());
+    }
+  };
+  const std::size_t count = std::clamp<std::size_t>(threads, 1, references.size());
+  std::vector<std::jthread> workers;
+  for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
+  work();
+}
+
+// Complete days before the others, each by the distance to their optimum, then by score.
 bool RanksBefore(const EvaluatedDay& a, const EvaluatedDay& b) {
   if (a.review.complete != b.review.complete) return a.review.complete;
+  if (a.distance != b.distance) return a.distance < b.distance;
   return a.review.figures.Score() < b.review.figures.Score();
 }
 
@@ -30,22 +71,32 @@ std::size_t ClassEvaluation::RefusedCount() const {
       std::count_if(files.begin(), files.end(), [](const DayFile& f) { return !f.Accepted(); }));
 }
 
-ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progress) {
+ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progress,
+                              unsigned threads) {
   ClassEvaluation result;
   result.files = std::move(files);
   for (std::size_t i = 0; i < result.files.size(); ++i) {
     DayFile& file = result.files[i];
-    if (progress) progress(i + 1, result.files.size(), file.name);
+    if (progress.reading) progress.reading(i + 1, result.files.size(), file.name);
     if (file.Accepted()) ReadDayFile(file);
     if (!file.Accepted()) continue;
     EvaluatedDay day;
     day.file = i;
     day.review = ReviewDay(file.day);
     day.group = GroupOf(result, file.day, result.groups);
+    day.reference = ReferenceOf(result, file.day);
     result.ranking.push_back(std::move(day));
+  }
+  if (!result.references.empty()) FindPlans(result.references, progress, threads);
+  for (EvaluatedDay& day : result.ranking) {
+    day.distance = DistancePercent(day.review.figures.Score(), result.ReferenceOf(day).Optimum());
   }
   std::stable_sort(result.ranking.begin(), result.ranking.end(), RanksBefore);
   return result;
+}
+
+std::string PlanName(std::size_t reference) {
+  return "BEST" + GroupName(static_cast<int>(reference));
 }
 
 std::string GroupName(int group) {
@@ -54,6 +105,15 @@ std::string GroupName(int group) {
     name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
   }
   return name;
+}
+
+double DistancePercent(double score, double optimum) {
+  if (optimum == 0) return 0;
+  return (score - optimum) / std::fabs(optimum) * 100;
+}
+
+double OptimalityGapPercent(const DayReference& reference) {
+  return std::max(0.0, DistancePercent(reference.Optimum(), reference.best.lowerBound));
 }
 
 }  // namespace evaluation

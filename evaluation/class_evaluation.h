@@ -1,5 +1,6 @@
 // The evaluation of a class: every day file read and checked, the accepted days reviewed,
-// grouped by their demand curves and ranked.
+// grouped by their demand curves, each compared with the best plan for its conditions and
+// ranked by the distance to it.
 #pragma once
 
 #include <cstddef>
@@ -7,32 +8,66 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/best_plan.h"
 #include "evaluation/day_files.h"
 #include "evaluation/day_review.h"
 
 namespace evaluation {
 
+// The plans that the days with the same conditions are measured against, found once for all.
+struct DayReference {
+  DayConditions conditions;
+  BestPlan best;
+  PlanOutcome meritOrder;
+
+  // The score that the days of these conditions are measured against.
+  double Optimum() const { return best.plan.figures.Score(); }
+};
+
 struct EvaluatedDay {
   std::size_t file = 0;  // index into ClassEvaluation::files
   DayReview review;
-  int group = 0;  // days with the same demand curve share a group
+  int group = 0;              // days with the same demand curve share a group
+  std::size_t reference = 0;  // index into ClassEvaluation::references
+  double distance = 0;        // the score's distance to the optimum, in percent of the optimum
 };
 
 struct ClassEvaluation {
   std::vector<DayFile> files;         // in the order of the command line, refused ones included
   std::vector<EvaluatedDay> ranking;  // the accepted days, best first
+  std::vector<DayReference> references;
   int groups = 0;
 
   const DayFile& FileOf(const EvaluatedDay& day) const { return files[day.file]; }
+  const DayReference& ReferenceOf(const EvaluatedDay& day) const {
+    return references[day.reference];
+  }
   std::size_t RefusedCount() const;
 };
 
-// Called before each file with its number (from 1), the count and its name.
-using Progress = std::function<void(std::size_t number, std::size_t count, const std::string&)>;
+// Called before each step with its number (from 1), the count and what it works on: first for
+// each file read, then for each best plan searched.
+struct Progress {
+  std::function<void(std::size_t number, std::size_t count, const std::string& file)> reading;
+  std::function<void(std::size_t number, std::size_t count)> planning;
+};
 
-ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progress);
+// The best plans for different conditions are searched side by side on up to `threads` threads.
+ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progress,
+                              unsigned threads);
 
 // The group's name in the reports: A to Z, then AA, AB, ...
 std::string GroupName(int group);
+
+// The distance of a score to the optimum in percent of the optimum; 0 for an optimum of 0.
+double DistancePercent(double score, double optimum);
+
+// How far the reference's optimum may lie above the best possible score, in percent of the
+// solver's bound.
+double OptimalityGapPercent(const DayReference& reference);
+
+// The name of a reference's best plan in the reports and of its day file (without ".KV2"):
+// BESTA, BESTB, ...; at most 7 letters, as the simulator's file names.
+std::string PlanName(std::size_t reference);
 
 }  // namespace evaluation

@@ -1,5 +1,7 @@
 #include "evaluation/console_report.h"
 
+#include <cmath>
+
 #include "evaluation/number_format.h"
 #include "evaluation/text_table.h"
 
@@ -24,6 +26,9 @@ TableRow RankingRow(const ClassEvaluation& evaluation, const EvaluatedDay& day, 
           GermanNumber(figures.surplus),
           GermanNumber(figures.shortfall),
           GermanNumber(figures.Score()),
+          GermanPercent(day.distance),
+          GermanNumber(evaluation.ReferenceOf(day).Optimum()),
+          GermanNumber(evaluation.ReferenceOf(day).meritOrder.figures.Score()),
           GermanNumber(figures.demand),
           GapText(review.largestShortfall),
           GapText(review.largestSurplus),
@@ -41,6 +46,9 @@ std::string RankingTable(const ClassEvaluation& evaluation) {
       {"Überdeckung", Align::kRight},
       {"Unterdeckung", Align::kRight},
       {"Summe", Align::kRight},
+      {"Abstand", Align::kRight},
+      {"Optimum", Align::kRight},
+      {"Merit-Order", Align::kRight},
       {"Abnahme", Align::kRight},
       {"größte Unterdeckung", Align::kLeft},
       {"größte Überdeckung", Align::kLeft},
@@ -73,6 +81,17 @@ std::string Notes(const ClassEvaluation& evaluation) {
   return notes;
 }
 
+// One line per reference: its plan's name, its days, the optimum and the merit-order plan.
+std::string References(const ClassEvaluation& evaluation) {
+  std::string text;
+  for (std::size_t r = 0; r < evaluation.references.size(); ++r) {
+    const DayReference& reference = evaluation.references[r];
+    text += PlanName(r) + ", " + ReferenceDaysText(evaluation, r) + "\n  " +
+            OptimumText(reference) + "; " + MeritOrderText(reference) + "\n";
+  }
+  return text.empty() ? text : "Vergleichspläne (Abstand in Prozent des Optimums):\n" + text;
+}
+
 std::string Refusals(const ClassEvaluation& evaluation) {
   std::string text;
   for (const DayFile& file : evaluation.files) {
@@ -97,9 +116,48 @@ std::string BreakdownsText(const std::vector<PlantBreakdown>& breakdowns) {
   return text.empty() ? kNone : text;
 }
 
+// The gap rounded up, so that "höchstens" holds: two decimals below 0.1 %.
+std::string BoundGapText(double percent) {
+  const int decimals = percent < 0.1 ? 2 : 1;
+  const double scale = decimals == 2 ? 100 : 10;
+  return GermanNumber(std::ceil(percent * scale - 1e-9) / scale, decimals);
+}
+
+std::string OptimumText(const DayReference& reference) {
+  if (!reference.best.optimised) {
+    return "kein Optimierer in diesem Programm: verglichen mit dem Merit-Order-Plan, " +
+           GermanNumber(reference.Optimum());
+  }
+  const double gap = OptimalityGapPercent(reference);
+  return "Optimum: " + GermanNumber(reference.Optimum()) +
+         (gap <= 0 ? " (bestmöglicher Wert)"
+                   : " (höchstens " + BoundGapText(gap) + " % über dem bestmöglichen Wert)");
+}
+
+std::string MeritOrderText(const DayReference& reference) {
+  const double score = reference.meritOrder.figures.Score();
+  return "Merit-Order-Plan: " + GermanNumber(score) + " (" +
+         GermanPercent(DistancePercent(score, reference.Optimum())) + ")";
+}
+
+std::string ReferenceDaysText(const ClassEvaluation& evaluation, std::size_t reference) {
+  std::string names;
+  int group = 0;
+  for (const EvaluatedDay& day : evaluation.ranking) {
+    if (day.reference != reference) continue;
+    if (!names.empty()) names += ", ";
+    names += evaluation.FileOf(day).name;
+    group = day.group;
+  }
+  return "Tag " + GroupName(group) + " bis Stunde " +
+         std::to_string(evaluation.references[reference].conditions.lastHour) + ": " + names;
+}
+
 std::string ConsoleReport(const ClassEvaluation& evaluation) {
   std::string report;
   if (!evaluation.ranking.empty()) report += RankingTable(evaluation);
+  const std::string references = References(evaluation);
+  if (!references.empty()) report += "\n" + references;
   const std::string notes = Notes(evaluation);
   if (!notes.empty()) report += "\n" + notes;
   const std::string refusals = Refusals(evaluation);

@@ -17,4 +17,14 @@ std::string GapText(const HourGap& gap);
 // "K1 13 Uhr, KE 20 Uhr", or "–".
 std::string BreakdownsText(const std::vector<PlantBreakdown>& breakdowns);
 
+// "Optimum: 1 234 567 (höchstens 0,3 % über dem bestmöglichen Wert)"; in a build without the
+// solver the merit-order plan's score, as the plan compared with.
+std::string OptimumText(const DayReference& reference);
+
+// "Merit-Order-Plan: 1 300 000 (+5,3 %)", its distance to the optimum.
+std::string MeritOrderText(const DayReference& reference);
+
+// "Tag A bis Stunde 24: ANNA.KV2, BEN.KV2", the days measured against the reference.
+std::string ReferenceDaysText(const ClassEvaluation& evaluation, std::size_t reference);
+
 }  // namespace evaluation

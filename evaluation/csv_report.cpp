@@ -18,6 +18,11 @@ const std::vector<std::string> kHeadings = {
     "Überdeckung",
     "Unterdeckung",
     "Summe",
+    "Abstand zum Optimum %",
+    "Optimum",
+    "untere Schranke",
+    "Merit-Order",
+    "Vergleichsplan",
     "Abnahme",
     "Stunde größte Unterdeckung",
     "größte Unterdeckung MW",
@@ -74,6 +79,7 @@ std::vector<std::string> DayRow(const CsvWriter& csv, const ClassEvaluation& eva
                                 const EvaluatedDay& day, std::size_t rank) {
   const DayReview& review = day.review;
   const DayFigures& figures = review.figures;
+  const DayReference& reference = evaluation.ReferenceOf(day);
   return {std::to_string(rank),
           evaluation.FileOf(day).name,
           GroupName(day.group),
@@ -83,6 +89,11 @@ std::vector<std::string> DayRow(const CsvWriter& csv, const ClassEvaluation& eva
           csv.Number(figures.surplus, 1),
           csv.Number(figures.shortfall, 1),
           csv.Number(figures.Score(), 1),
+          csv.Number(day.distance, 2),
+          csv.Number(reference.Optimum(), 1),
+          reference.best.optimised ? csv.Number(reference.best.lowerBound, 1) : "",
+          csv.Number(reference.meritOrder.figures.Score(), 1),
+          PlanName(day.reference),
           csv.Number(figures.demand, 1),
           GapHour(review.largestShortfall),
           csv.Number(review.largestShortfall.megawatts, 1),

@@ -59,7 +59,7 @@ constexpr double kColumnGap = 5;
 const RankingColumn kRankingColumns[] = {
     {"Rang", 20, true},   {"Datei", 62, false},  {"Tag", 18, false},      {"Std.", 18, true},
     {"Stand", 42, false}, {"Kosten", 46, true},  {"Überd.", 40, true},    {"Unterd.", 46, true},
-    {"Summe", 46, true},  {"Abnahme", 40, true}, {"Störfälle", 0, false},
+    {"Summe", 46, true},  {"Abstand", 40, true}, {"Störfälle", 0, false},
 };
 
 std::vector<std::string> RankingCells(const ClassEvaluation& evaluation, const EvaluatedDay& day,
@@ -74,7 +74,7 @@ std::vector<std::string> RankingCells(const ClassEvaluation& evaluation, const E
           GermanNumber(figures.surplus),
           GermanNumber(figures.shortfall),
           GermanNumber(figures.Score()),
-          GermanNumber(figures.demand),
+          GermanPercent(day.distance),
           BreakdownsText(day.review.breakdowns)};
 }
 
@@ -153,7 +153,8 @@ class ReportWriter {
   double RankingPageTop(const std::string& subtitle) {
     Heading("KALVANOR – Auswertung der Klasse", subtitle);
     evaluation::Write(cr_.get(), kMargin, kMargin + 37,
-                      "Summe = Kosten + Überdeckung + Unterdeckung: kleiner ist besser.");
+                      "Summe = Kosten + Überdeckung + Unterdeckung: kleiner ist besser. Abstand: "
+                      "über dem Optimum des eigenen Tages, in Prozent des Optimums.");
     Font(cr_.get(), kTableFont, true);
     std::vector<std::string> headings;
     for (const RankingColumn& column : kRankingColumns) headings.push_back(column.heading);
@@ -176,6 +177,7 @@ class ReportWriter {
   void DayPage(const EvaluatedDay& day) {
     const DayFile& file = evaluation_.FileOf(day);
     const DayReview& review = day.review;
+    const DayReference& reference = evaluation_.ReferenceOf(day);
     const int lastHour = review.savedHour;
     std::string subtitle = "Tag " + GroupName(day.group) + ", gespeichert in Stunde " +
                            std::to_string(review.savedHour);
@@ -194,26 +196,35 @@ class ReportWriter {
     FigureLine(y, "Gesamtabnahme (MW)", GermanNumber(figures.demand));
     double right = kMargin + 46;
     const double column = kMargin + 250;
-    evaluation::Write(cr_.get(), column, right,
-                      "größte Unterdeckung: " + GapText(review.largestShortfall));
-    right += kRowHeight;
-    evaluation::Write(cr_.get(), column, right,
-                      "größte Überdeckung: " + GapText(review.largestSurplus));
-    right += kRowHeight;
-    evaluation::Write(cr_.get(), column, right, "Störfälle: " + BreakdownsText(review.breakdowns));
-    right += kRowHeight;
+    auto line = [&](const std::string& text) {
+      evaluation::Write(cr_.get(), column, right, text);
+      right += kRowHeight;
+    };
+    line("größte Unterdeckung: " + GapText(review.largestShortfall));
+    line("größte Überdeckung: " + GapText(review.largestSurplus));
+    line("Störfälle: " + BreakdownsText(review.breakdowns));
     if (review.storedDiffering) {
-      evaluation::Write(cr_.get(), column, right,
-                        "Die gespeicherten Ergebnisse weichen ab (Summe " +
-                            GermanNumber(review.storedDiffering->Score()) + ")");
+      line("Die gespeicherten Ergebnisse weichen ab (Summe " +
+           GermanNumber(review.storedDiffering->Score()) + ")");
     }
+    Font(cr_.get(), 8.5, true);
+    evaluation::Write(cr_.get(), kMargin, y + 6,
+                      "Abstand zum besten Plan (" + PlanName(day.reference) +
+                          "): " + GermanPercent(day.distance));
+    Font(cr_.get(), 8.5);
+    evaluation::Write(cr_.get(), kMargin, y + 6 + kRowHeight, OptimumText(reference));
+    evaluation::Write(cr_.get(), kMargin, y + 6 + 2 * kRowHeight, MeritOrderText(reference));
 
+    const core::DayState& plan = reference.best.plan.day;
     const double chartWidth = kPageWidth - 2 * kMargin;
-    const double top = kMargin + 115;
-    DrawDemandChart(cr_.get(), {kMargin, top, chartWidth, 250}, file.day, lastHour, nullptr);
-    const PowerScale scale = PlantOutputScale(file.day, nullptr, lastHour);
-    DrawPlantOutputChart(cr_.get(), {kMargin, top + 270, chartWidth, 210}, file.day, lastHour,
-                         scale, "Leistung der Kraftwerke");
+    const double top = kMargin + 160;
+    DrawDemandChart(cr_.get(), {kMargin, top, chartWidth, 250}, file.day, lastHour, &plan);
+    const PowerScale scale = PlantOutputScale(file.day, &plan, lastHour);
+    const double half = (chartWidth - 10) / 2;
+    DrawPlantOutputChart(cr_.get(), {kMargin, top + 270, half, 210}, file.day, lastHour, scale,
+                         "Leistung der Kraftwerke");
+    DrawPlantOutputChart(cr_.get(), {kMargin + half + 10, top + 270, half, 210}, plan, lastHour,
+                         scale, "Leistung im besten Plan");
     DrawPlantLegend(cr_.get(), kMargin + 34, top + 500, file.day);
     NextPage();
   }

@@ -10,9 +10,17 @@ namespace {
 
 using evaluation::CsvFormat;
 
-// Two evaluated files and a refused one, as plain data.
+// Two evaluated files and a refused one, as plain data; HALB's plan comes from a build
+// without the solver, which has no bound.
 evaluation::ClassEvaluation ThreeFiles() {
   evaluation::ClassEvaluation result;
+  result.references.resize(2);
+  result.references[0].best.plan.figures = {1200000, 0, 0, 0};
+  result.references[0].best.lowerBound = 1196000;
+  result.references[0].best.optimised = true;
+  result.references[0].meritOrder.figures = {1300000, 0, 0, 0};
+  result.references[1].best.plan.figures = {90000, 0, 0, 0};
+  result.references[1].meritOrder.figures = {90000, 0, 0, 0};
   result.files = {{"/k/ANNA.KV2", "ANNA.KV2", "", {}},
                   {"/k/KURZ.KV2", "KURZ.KV2", "keine Tagesdatei: 3120 statt 7111 Bytes", {}},
                   {"/k/HALB.KV2", "HALB.KV2", "", {}}};
@@ -24,9 +32,12 @@ evaluation::ClassEvaluation ThreeFiles() {
   anna.review.largestShortfall = {11, 10};
   anna.review.largestSurplus = {4, 1.5};
   anna.review.breakdowns = {{"K1", 7}, {"KE", 20}};
+  anna.distance = 2.936;
   evaluation::EvaluatedDay halb;
   halb.file = 2;
   halb.group = 1;
+  halb.reference = 1;
+  halb.distance = 0.444;
   halb.review.savedHour = 7;
   halb.review.figures = {90400, 0, 0, 10424};
   result.ranking = {anna, halb};
@@ -52,11 +63,14 @@ TEST(CsvReport, GermanFormatWithSemicolonsAndDecimalCommas) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[0].starts_with("Rang;Datei;Tag;Stunde;Stand;Kosten;Überdeckung;"));
   EXPECT_EQ(lines[1],
-            "1;ANNA.KV2;A;24;vollständig;1234567,3;70,0;600,0;1235237,3;44505,5;11;10,0;4;1,5;"
+            "1;ANNA.KV2;A;24;vollständig;1234567,3;70,0;600,0;1235237,3;2,94;1200000,0;1196000,0;"
+            "1300000,0;BESTA;44505,5;11;10,0;4;1,5;"
             "K1 7 Uhr, KE 20 Uhr;nein;");
   EXPECT_EQ(lines[2],
-            "2;HALB.KV2;B;7;unvollständig;90400,0;0,0;0,0;90400,0;10424,0;;0,0;;0,0;;nein;");
-  EXPECT_EQ(lines[3], ";/k/KURZ.KV2;;;;;;;;;;;;;;;keine Tagesdatei: 3120 statt 7111 Bytes");
+            "2;HALB.KV2;B;7;unvollständig;90400,0;0,0;0,0;90400,0;0,44;90000,0;;90000,0;BESTB;"
+            "10424,0;;0,0;;0,0;;nein;");
+  EXPECT_EQ(lines[3],
+            ";/k/KURZ.KV2" + std::string(20, ';') + "keine Tagesdatei: 3120 statt 7111 Bytes");
 }
 
 TEST(CsvReport, EnglishFormatWithCommasPointsAndQuotedFields) {
@@ -65,9 +79,11 @@ TEST(CsvReport, EnglishFormatWithCommasPointsAndQuotedFields) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[0].starts_with("Rang,Datei,Tag,Stunde,Stand,Kosten,"));
   EXPECT_EQ(lines[1],
-            "1,ANNA.KV2,A,24,vollständig,1234567.3,70.0,600.0,1235237.3,44505.5,11,10.0,4,1.5,"
+            "1,ANNA.KV2,A,24,vollständig,1234567.3,70.0,600.0,1235237.3,2.94,1200000.0,1196000.0,"
+            "1300000.0,BESTA,44505.5,11,10.0,4,1.5,"
             "\"K1 7 Uhr, KE 20 Uhr\",nein,");
-  EXPECT_EQ(lines[3], ",/k/KURZ.KV2,,,,,,,,,,,,,,,keine Tagesdatei: 3120 statt 7111 Bytes");
+  EXPECT_EQ(lines[3],
+            ",/k/KURZ.KV2" + std::string(20, ',') + "keine Tagesdatei: 3120 statt 7111 Bytes");
 }
 
 TEST(CsvReport, QuotesInAFieldAreDoubled) {
@@ -76,7 +92,8 @@ TEST(CsvReport, QuotesInAFieldAreDoubled) {
   const std::vector<std::string> lines =
       Lines(evaluation::CsvReport(result, CsvFormat::kGerman).substr(3));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], ";\"/k/\"\"X\"\";Y.KV2\";;;;;;;;;;;;;;;nicht lesbar: nicht gefunden");
+  EXPECT_EQ(lines[1],
+            ";\"/k/\"\"X\"\";Y.KV2\"" + std::string(20, ';') + "nicht lesbar: nicht gefunden");
 }
 
 }  // namespace

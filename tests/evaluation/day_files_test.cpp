@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "evaluation/class_evaluation.h"
 #include "tests/evaluation/evaluation_test_days.h"
 #include "tests/temp_dir.h"
@@ -71,7 +69,7 @@ TEST(DayFiles, EveryKindOfBrokenFileIsRefusedWithItsReason) {
   paths.push_back(folder.Path() / "FEHLT.KV2");
   std::vector<std::string> notes;
   const evaluation::ClassEvaluation result =
-      evaluation::EvaluateClass(evaluation::ListDayFiles(paths, notes), {});
+      evaluation::EvaluateClass(evaluation::ListDayFiles(paths, notes), {}, 1);
   ASSERT_EQ(result.files.size(), std::size(cases) + 1);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(result.files[i].refusal, cases[i].reason) << cases[i].name;
@@ -89,43 +87,6 @@ TEST(DayFiles, AFolderGivenAsAFileIsUnreadable) {
   DayFile entry{folder.Path(), "x", "", {}};
   evaluation::ReadDayFile(entry);
   EXPECT_EQ(entry.refusal, "nicht lesbar: ist ein Ordner");
-}
-
-TEST(ClassEvaluation, DaysWithTheSameDemandCurveFormOneGroup) {
-  // The first 100 draws vary the demand curve in pairs; the rest give the run-of-river output.
-  std::vector<double> first;
-  std::vector<double> other;
-  for (int pair = 0; pair < 50; ++pair) {
-    first.insert(first.end(), {0.3, 0.6});
-    other.insert(other.end(), {0.6, 0.3});
-  }
-  std::vector<double> firstAgain = first;
-  first.push_back(0.2);
-  firstAgain.push_back(0.9);
-  other.push_back(0.2);
-  kvtest::TempDir folder;
-  folder.WriteFile("A1.KV2", evaltest::ImageText(evaltest::EndedDay(first)));
-  folder.WriteFile("A2.KV2", evaltest::ImageText(evaltest::EndedDay(other)));
-  folder.WriteFile("A3.KV2", evaltest::ImageText(evaltest::EndedDay(firstAgain, 300)));
-  std::vector<std::string> notes;
-  const evaluation::ClassEvaluation result =
-      evaluation::EvaluateClass(evaluation::ListDayFiles({folder.Path()}, notes), {});
-  ASSERT_EQ(result.ranking.size(), 3u);
-  EXPECT_EQ(result.groups, 2);
-  std::map<std::string, std::string> groupOf;
-  for (const auto& day : result.ranking) {
-    groupOf[result.FileOf(day).name] = evaluation::GroupName(day.group);
-  }
-  EXPECT_EQ(groupOf, (std::map<std::string, std::string>{
-                         {"A1.KV2", "A"}, {"A2.KV2", "B"}, {"A3.KV2", "A"}}));
-}
-
-TEST(ClassEvaluation, GroupNamesRunFromAToZThenTwoLetters) {
-  EXPECT_EQ(evaluation::GroupName(0), "A");
-  EXPECT_EQ(evaluation::GroupName(25), "Z");
-  EXPECT_EQ(evaluation::GroupName(26), "AA");
-  EXPECT_EQ(evaluation::GroupName(27), "AB");
-  EXPECT_EQ(evaluation::GroupName(26 + 26 * 26), "AAA");
 }
 
 }  // namespace

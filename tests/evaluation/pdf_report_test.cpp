@@ -19,13 +19,21 @@ std::string Name(int i) {
   return name;
 }
 
-// Evaluated files with the days of the draws, ranked in the order given.
+// An evaluated file with the day, ranked after those before it; its best plan is the day
+// itself, which is all that the layout needs.
 void AddDay(evaluation::ClassEvaluation& result, const std::string& name,
             const core::DayState& day) {
   result.files.push_back({"/k/" + name, name, "", day});
   evaluation::EvaluatedDay evaluated;
   evaluated.file = result.files.size() - 1;
   evaluated.review = evaluation::ReviewDay(day);
+  evaluated.reference = result.references.size();
+  result.references.emplace_back();
+  evaluation::DayReference& reference = result.references.back();
+  reference.best.plan = {day, evaluated.review.figures};
+  reference.best.lowerBound = evaluated.review.figures.Score() * 0.998;
+  reference.best.optimised = true;
+  reference.meritOrder = reference.best.plan;
   result.ranking.push_back(evaluated);
   result.groups = 1;
 }
@@ -70,6 +78,9 @@ TEST(PdfReport, TheRankingPageThenOnePagePerDayWithItsFigures) {
   EXPECT_TRUE(Has(pages[1], evaluation::GermanNumber(anna.Score()))) << pages[1];
   EXPECT_TRUE(Has(pages[1], "Abnahme und Leistung")) << pages[1];
   EXPECT_TRUE(Has(pages[1], "Leistung der Kraftwerke")) << pages[1];
+  EXPECT_TRUE(Has(pages[1], "Leistung im besten Plan")) << pages[1];
+  EXPECT_TRUE(Has(pages[1], "Abstand zum besten Plan (BESTA): 0,0 %")) << pages[1];
+  EXPECT_TRUE(Has(pages[1], "(höchstens 0,3 % über dem bestmöglichen Wert)")) << pages[1];
   EXPECT_TRUE(pages[2].starts_with("HALB.KV2")) << pages[2];
   EXPECT_TRUE(Has(pages[2], "unvollständig: bewertet bis Stunde 7")) << pages[2];
 }
