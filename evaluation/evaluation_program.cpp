@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <span>
+#include <thread>
 
 #include "evaluation/class_evaluation.h"
 #include "evaluation/command_line.h"
@@ -9,6 +10,7 @@
 #include "evaluation/csv_report.h"
 #include "evaluation/day_files.h"
 #include "evaluation/pdf_report.h"
+#include "evaluation/plan_files.h"
 #include "platform/host_files.h"
 
 namespace evaluation {
@@ -29,9 +31,12 @@ bool WriteReport(const std::filesystem::path& file, std::span<const std::uint8_t
 
 Progress ProgressLine(std::ostream& err, bool show) {
   if (!show) return {};
-  return [&err](std::size_t number, std::size_t count, const std::string& name) {
-    err << "\r\x1b[KTag " << number << " von " << count << ": " << name << std::flush;
-  };
+  return {[&err](std::size_t number, std::size_t count, const std::string& name) {
+            err << "\r\x1b[KTag " << number << " von " << count << ": " << name << std::flush;
+          },
+          [&err](std::size_t number, std::size_t count) {
+            err << "\r\x1b[Kbester Plan " << number << " von " << count << std::flush;
+          }};
 }
 
 }  // namespace
@@ -61,8 +66,8 @@ int RunEvaluation(const std::vector<std::string>& args, std::ostream& out, std::
   std::vector<std::string> notes;
   std::vector<DayFile> files = ListDayFiles(options->inputs, notes);
   for (const std::string& note : notes) err << "evaluation: " << note << '\n';
-  const ClassEvaluation evaluation =
-      EvaluateClass(std::move(files), ProgressLine(err, showProgress));
+  const ClassEvaluation evaluation = EvaluateClass(
+      std::move(files), ProgressLine(err, showProgress), std::thread::hardware_concurrency());
   if (showProgress) err << "\r\x1b[K" << std::flush;
 
   out << ConsoleReport(evaluation);
@@ -79,6 +84,11 @@ int RunEvaluation(const std::vector<std::string>& args, std::ostream& out, std::
     } else {
       written &= WriteReport(*options->pdfFile, pdf, err);
     }
+  }
+  if (options->planFolder) {
+    std::vector<std::string> failures;
+    written &= WritePlanFiles(evaluation, *options->planFolder, failures);
+    for (const std::string& failure : failures) err << "evaluation: " << failure << '\n';
   }
   if (evaluation.ranking.empty()) {
     err << "evaluation: keine Tagesdatei ausgewertet\n";

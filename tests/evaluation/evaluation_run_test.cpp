@@ -41,6 +41,27 @@ std::string LineOf(const std::string& text, const std::string& name) {
   return "";
 }
 
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ';');) fields.push_back(field);
+  return fields;
+}
+
+// Columns of the German CSV file.
+constexpr std::size_t kScore = 8;
+constexpr std::size_t kDistance = 9;
+constexpr std::size_t kOptimum = 10;
+constexpr std::size_t kBound = 11;
+constexpr std::size_t kMeritOrder = 12;
+constexpr std::size_t kPlan = 13;
+
+double Number(const std::string& field) {
+  std::string plain = field;
+  std::replace(plain.begin(), plain.end(), ',', '.');
+  return std::stod(plain);
+}
+
 class EvaluationRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -142,6 +163,64 @@ TEST_F(EvaluationRun, TheClassReportHasTheRankingThenAPagePerReadDay) {
   }
   EXPECT_TRUE(pages[4].starts_with("HALB.KV2")) << pages[4];
   EXPECT_NE(pages[4].find("unvollständig: bewertet bis Stunde 7"), std::string::npos);
+}
+
+TEST_F(EvaluationRun, EachDayIsMeasuredAgainstTheBestPlanForItsConditions) {
+  kvtest::TempDir out;
+  const std::string csv = (out.Path() / "k.csv").string();
+  ASSERT_EQ(evaltest::RunBuiltProgram("evaluation", {"--csv=" + csv, folder_->Path().string()},
+                                      out.Path())
+                .exitCode,
+            1);
+  const std::string text = out.ReadFile("k.csv");
+  ASSERT_EQ(Lines(text)[0].find("Summe;Abstand zum Optimum %;Optimum;untere Schranke;"
+                                "Merit-Order;Vergleichsplan;"),
+            Lines(text)[0].find("Summe;"));
+  for (const char* name : {"ANNA.KV2", "BEN.KV2", "HALB.KV2", "OTTO.KV2"}) {
+    const std::vector<std::string> row = Fields(LineOf(text, name));
+    ASSERT_GT(row.size(), kPlan) << name;
+    const double score = Number(row[kScore]);
+    const double optimum = Number(row[kOptimum]);
+    // Never beaten by a played day nor by the merit-order plan, and close to the bound.
+    EXPECT_LE(optimum, score + 0.05) << name;
+    EXPECT_LE(optimum, Number(row[kMeritOrder]) + 0.05) << name;
+    EXPECT_LE(Number(row[kBound]), optimum + 0.05) << name;
+    EXPECT_LE(optimum, Number(row[kBound]) * 1.005) << name;
+    EXPECT_NEAR(Number(row[kDistance]), (score - optimum) / optimum * 100, 0.006) << name;
+    EXPECT_TRUE(row[kPlan].starts_with("BEST")) << name;
+  }
+  // ANNA and BEN played the same day; the day saved at hour 7 is judged over its own hours.
+  EXPECT_NE(Fields(LineOf(text, "HALB.KV2"))[kPlan], Fields(LineOf(text, "ANNA.KV2"))[kPlan]);
+  EXPECT_NE(Fields(LineOf(text, "OTTO.KV2"))[kPlan], Fields(LineOf(text, "ANNA.KV2"))[kPlan]);
+}
+
+TEST_F(EvaluationRun, TheBestPlanLoadsInTheSimulatorAndReplaysToItsScore) {
+  kvtest::TempDir out;
+  const std::filesystem::path plans = out.Path() / "plaene";
+  const std::string csv = (out.Path() / "k.csv").string();
+  ASSERT_EQ(evaltest::RunBuiltProgram(
+                "evaluation",
+                {"--csv=" + csv, "--plan=" + plans.string(), folder_->Path().string()}, out.Path())
+                .exitCode,
+            1);
+  const std::vector<std::string> anna = Fields(LineOf(out.ReadFile("k.csv"), "ANNA.KV2"));
+  ASSERT_GT(anna.size(), kPlan);
+  const std::string plan = anna[kPlan];
+  ASSERT_EQ(std::filesystem::file_size(plans / (plan + ".KV2")), 7111u);
+  // Loaded at hour 24, the last pass runs again and the day is saved once more.
+  const evaltest::ProgramRun simulator = evaltest::RunBuiltProgram(
+      "simulator", {"--frontend=headless", "--seed=3", "--drive-c=" + plans.string()}, out.Path(),
+      "f m l <Enter> " + plan + " <Enter> w <Enter> NEU <Enter>");
+  ASSERT_EQ(simulator.exitCode, 0) << simulator.err;
+  const std::string replayedCsv = (out.Path() / "neu.csv").string();
+  const evaltest::ProgramRun replayed = evaltest::RunBuiltProgram(
+      "evaluation", {"--csv=" + replayedCsv, (plans / "NEU.KV2").string()}, out.Path());
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  const std::vector<std::string> neu = Fields(LineOf(out.ReadFile("neu.csv"), "NEU.KV2"));
+  ASSERT_GT(neu.size(), kScore);
+  EXPECT_EQ(neu[4], "vollständig");
+  EXPECT_EQ(neu[kScore], anna[kOptimum]);
+  EXPECT_EQ(LineOf(out.ReadFile("neu.csv"), "gespeicherte"), Lines(out.ReadFile("neu.csv"))[0]);
 }
 
 }  // namespace
