@@ -38,15 +38,16 @@ std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day) {
 }
 
 // Each thread takes the next reference that nobody has taken yet.
-void FindPlans(std::vector<DayReference>& references, const Progress& progress, unsigned threads) {
+void FindPlans(std::vector<DayReference>& references, const Progress& progress, unsigned threads,
+               const PlanSearch& search) {
   std::atomic<std::size_t> next = 0;
   std::size_t done = 0;
   std::mutex progressLock;
   auto work = [&] {
     for (std::size_t r; (r = next++) < references.size();) {
       DayReference& reference = references[r];
-      reference.best = FindBestPlan(reference.conditions);
-      reference.meritOrder = MeritOrderPlan(reference.conditions);
+      reference.best = search.best(reference.conditions);
+      reference.meritOrder = search.meritOrder(reference.conditions);
       const std::lock_guard<std::mutex> lock(progressLock);
       if (progress.planning) progress.planning(++done, references.size());
     }
@@ -72,7 +73,7 @@ std::size_t ClassEvaluation::RefusedCount() const {
 }
 
 ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progress,
-                              unsigned threads) {
+                              unsigned threads, const PlanSearch& search) {
   ClassEvaluation result;
   result.files = std::move(files);
   for (std::size_t i = 0; i < result.files.size(); ++i) {
@@ -87,7 +88,7 @@ ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progre
     day.reference = ReferenceOf(result, file.day);
     result.ranking.push_back(std::move(day));
   }
-  if (!result.references.empty()) FindPlans(result.references, progress, threads);
+  if (!result.references.empty()) FindPlans(result.references, progress, threads, search);
   for (EvaluatedDay& day : result.ranking) {
     day.distance = DistancePercent(day.review.figures.Score(), result.ReferenceOf(day).Optimum());
   }

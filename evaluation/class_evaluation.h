@@ -52,9 +52,15 @@ struct Progress {
   std::function<void(std::size_t number, std::size_t count)> planning;
 };
 
-// The best plans for different conditions are searched side by side on up to `threads` threads.
+// How the plans for a day's conditions are found: the program searches the best plan.
+struct PlanSearch {
+  std::function<BestPlan(const DayConditions&)> best = FindBestPlan;
+  std::function<PlanOutcome(const DayConditions&)> meritOrder = MeritOrderPlan;
+};
+
+// The plans for different conditions are searched side by side on up to `threads` threads.
 ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progress,
-                              unsigned threads);
+                              unsigned threads, const PlanSearch& search = {});
 
 // The group's name in the reports: A to Z, then AA, AB, ...
 std::string GroupName(int group);

@@ -19,9 +19,11 @@ std::vector<double> DemandDraws(double a, double b, std::vector<double> rest) {
   return draws;
 }
 
-evaluation::ClassEvaluation EvaluateFolder(const kvtest::TempDir& folder, unsigned threads) {
+evaluation::ClassEvaluation EvaluateFolder(const kvtest::TempDir& folder, unsigned threads,
+                                           const evaluation::PlanSearch& search = {}) {
   std::vector<std::string> notes;
-  return evaluation::EvaluateClass(evaluation::ListDayFiles({folder.Path()}, notes), {}, threads);
+  return evaluation::EvaluateClass(evaluation::ListDayFiles({folder.Path()}, notes), {}, threads,
+                                   search);
 }
 
 const evaluation::EvaluatedDay& DayOf(const evaluation::ClassEvaluation& result,
@@ -50,8 +52,8 @@ TEST(ClassEvaluation, DaysWithTheSameDemandCurveFormOneGroup) {
   folder.WriteFile("A2.KV2", evaltest::ImageText(evaltest::EndedDay(other)));
   folder.WriteFile("A3.KV2", evaltest::ImageText(evaltest::EndedDay(firstAgain, 300)));
   std::vector<std::string> notes;
-  const evaluation::ClassEvaluation result =
-      evaluation::EvaluateClass(evaluation::ListDayFiles({folder.Path()}, notes), {}, 1);
+  const evaluation::ClassEvaluation result = evaluation::EvaluateClass(
+      evaluation::ListDayFiles({folder.Path()}, notes), {}, 1, evaltest::MeritOrderSearch());
   ASSERT_EQ(result.ranking.size(), 3u);
   EXPECT_EQ(result.groups, 2);
   std::map<std::string, std::string> groupOf;
@@ -105,19 +107,27 @@ TEST(ClassEvaluation, DaysOfTheSameConditionsShareOneBestPlan) {
   EXPECT_EQ(result.FileOf(result.ranking.back()).name, "HALB.KV2");
 }
 
+// The merit-order plans, which take no time limit, so that both runs must agree exactly.
 TEST(ClassEvaluation, PlansSearchedSideBySideEqualThoseSearchedOneAfterTheOther) {
   kvtest::TempDir folder;
-  folder.WriteFile("A.KV2", evaltest::ImageText(evaltest::EndedDay(DemandDraws(0.3, 0.6, {0.2}))));
-  folder.WriteFile("B.KV2", evaltest::ImageText(evaltest::EndedDay(DemandDraws(0.6, 0.3, {0.9}))));
-  folder.WriteFile("C.KV2", evaltest::ImageText(evaltest::EndedDay(DemandDraws(0.5, 0.5, {0.4}))));
-  const evaluation::ClassEvaluation alone = EvaluateFolder(folder, 1);
-  const evaluation::ClassEvaluation together = EvaluateFolder(folder, 3);
-  ASSERT_EQ(alone.references.size(), 3u);
-  ASSERT_EQ(together.references.size(), 3u);
-  for (std::size_t r = 0; r < 3; ++r) {
+  const double firstDraws[][2] = {{0.3, 0.6}, {0.6, 0.3}, {0.5, 0.5}, {0.2, 0.9}, {0.9, 0.1}};
+  for (const auto& draws : firstDraws) {
+    folder.WriteFile(
+        std::to_string(static_cast<int>(draws[0] * 10)) + ".KV2",
+        evaltest::ImageText(evaltest::EndedDay(DemandDraws(draws[0], draws[1], {0.4}))));
+  }
+  const evaluation::ClassEvaluation alone = EvaluateFolder(folder, 1, evaltest::MeritOrderSearch());
+  const evaluation::ClassEvaluation together =
+      EvaluateFolder(folder, 4, evaltest::MeritOrderSearch());
+  ASSERT_EQ(alone.references.size(), 5u);
+  ASSERT_EQ(together.references.size(), 5u);
+  for (std::size_t r = 0; r < 5; ++r) {
     EXPECT_EQ(together.references[r].best.plan.day, alone.references[r].best.plan.day) << r;
-    EXPECT_EQ(together.references[r].best.lowerBound, alone.references[r].best.lowerBound) << r;
     EXPECT_EQ(together.references[r].meritOrder.day, alone.references[r].meritOrder.day) << r;
+  }
+  for (std::size_t d = 0; d < 5; ++d) {
+    EXPECT_EQ(together.ranking[d].file, alone.ranking[d].file) << d;
+    EXPECT_EQ(together.ranking[d].distance, alone.ranking[d].distance) << d;
   }
 }
 

@@ -68,8 +68,8 @@ TEST(DayFiles, EveryKindOfBrokenFileIsRefusedWithItsReason) {
   }
   paths.push_back(folder.Path() / "FEHLT.KV2");
   std::vector<std::string> notes;
-  const evaluation::ClassEvaluation result =
-      evaluation::EvaluateClass(evaluation::ListDayFiles(paths, notes), {}, 1);
+  const evaluation::ClassEvaluation result = evaluation::EvaluateClass(
+      evaluation::ListDayFiles(paths, notes), {}, 1, evaltest::MeritOrderSearch());
   ASSERT_EQ(result.files.size(), std::size(cases) + 1);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(result.files[i].refusal, cases[i].reason) << cases[i].name;

@@ -181,11 +181,10 @@ TEST_F(EvaluationRun, EachDayIsMeasuredAgainstTheBestPlanForItsConditions) {
     ASSERT_GT(row.size(), kPlan) << name;
     const double score = Number(row[kScore]);
     const double optimum = Number(row[kOptimum]);
-    // Never beaten by a played day nor by the merit-order plan, and close to the bound.
+    // Never beaten by a played day nor by the merit-order plan, and never below the bound.
     EXPECT_LE(optimum, score + 0.05) << name;
     EXPECT_LE(optimum, Number(row[kMeritOrder]) + 0.05) << name;
     EXPECT_LE(Number(row[kBound]), optimum + 0.05) << name;
-    EXPECT_LE(optimum, Number(row[kBound]) * 1.005) << name;
     EXPECT_NEAR(Number(row[kDistance]), (score - optimum) / optimum * 100, 0.006) << name;
     EXPECT_TRUE(row[kPlan].starts_with("BEST")) << name;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/day_rules.h"
+#include "evaluation/class_evaluation.h"
 #include "tests/core/core_test_support.h"
 
 namespace evaltest {
@@ -27,6 +28,17 @@ inline core::DayState EndedDay(std::vector<double> draws, double gtPlan = 0) {
 inline std::string ImageText(const core::DayState& day) {
   const core::DayImage image = core::EncodeDayState(day);
   return {image.begin(), image.end()};
+}
+
+// Days measured against the merit-order plan alone, as in a build without the solver: quick,
+// for tests of what does not depend on the best plan.
+inline evaluation::PlanSearch MeritOrderSearch() {
+  return {[](const evaluation::DayConditions& conditions) {
+            evaluation::BestPlan best;
+            best.plan = evaluation::MeritOrderPlan(conditions);
+            return best;
+          },
+          evaluation::MeritOrderPlan};
 }
 
 }  // namespace evaltest
