@@ -132,33 +132,80 @@ class ReportWriter {
       RankingRow(cr_.get(), y, RankingCells(evaluation_, day, ++rank));
       y += kRowHeight;
     }
-    if (refused > 0) {
-      y += kRowHeight;
-      Font(cr_.get(), 9, true);
-      evaluation::Write(cr_.get(), kMargin, y, "Nicht ausgewertet");
-      Font(cr_.get(), kTableFont);
-      for (const DayFile& file : evaluation_.files) {
-        if (file.Accepted()) continue;
+    std::vector<std::string> plans;
+    for (std::size_t r = 0; r < evaluation_.references.size(); ++r) {
+      const DayReference& reference = evaluation_.references[r];
+      plans.push_back(PlanName(r) + ", " + ReferenceDaysText(evaluation_, r));
+      plans.push_back("    " + OptimumText(reference) + "; " + MeritOrderText(reference));
+    }
+    Section(y, "Vergleichspläne", plans);
+    std::vector<std::string> refusals;
+    for (const DayFile& file : evaluation_.files) {
+      if (!file.Accepted()) refusals.push_back(file.path.string() + ": " + file.refusal);
+    }
+    Section(y, "Nicht ausgewertet", refusals);
+    NextPage();
+  }
+
+  // A heading and its lines below the ranking, going on on the next page where they must.
+  void Section(double& y, const std::string& title, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    y += kRowHeight;
+    if (y > kPageHeight - kMargin - 2 * kRowHeight) {
+      NextPage();
+      y = kMargin;
+    }
+    Font(cr_.get(), 9, true);
+    evaluation::Write(cr_.get(), kMargin, y, title);
+    Font(cr_.get(), kTableFont);
+    for (const std::string& text : lines) {
+      for (const std::string& line : Wrapped(text, kPageWidth - 2 * kMargin)) {
         y += kRowHeight;
         if (y > kPageHeight - kMargin) {
           NextPage();
           y = kMargin;
         }
-        evaluation::Write(cr_.get(), kMargin, y, file.path.string() + ": " + file.refusal);
+        evaluation::Write(cr_.get(), kMargin, y, line);
       }
     }
-    NextPage();
+  }
+
+  // The text in lines no wider than `width` in the current font, broken at blanks; the lines
+  // after the first are indented.
+  std::vector<std::string> Wrapped(const std::string& text, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find(' ', start + 1);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(start, end - start);
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr_.get(), (line + word).c_str(), &extents);
+      if (!line.empty() && line.find_first_not_of(' ') != std::string::npos &&
+          extents.x_advance > width) {
+        lines.push_back(line);
+        line = "    " + word.substr(word.find_first_not_of(' '));
+      } else {
+        line += word;
+      }
+      start = end;
+    }
+    lines.push_back(line);
+    return lines;
   }
 
   double RankingPageTop(const std::string& subtitle) {
     Heading("KALVANOR – Auswertung der Klasse", subtitle);
     evaluation::Write(cr_.get(), kMargin, kMargin + 37,
-                      "Summe = Kosten + Überdeckung + Unterdeckung: kleiner ist besser. Abstand: "
-                      "über dem Optimum des eigenen Tages, in Prozent des Optimums.");
+                      "Summe = Kosten + Überdeckung + Unterdeckung: kleiner ist besser.");
+    evaluation::Write(cr_.get(), kMargin, kMargin + 48,
+                      "Abstand: wie weit die Summe über dem Optimum des eigenen Tages liegt, in "
+                      "Prozent des Optimums.");
     Font(cr_.get(), kTableFont, true);
     std::vector<std::string> headings;
     for (const RankingColumn& column : kRankingColumns) headings.push_back(column.heading);
-    const double y = kMargin + 58;
+    const double y = kMargin + 66;
     RankingRow(cr_.get(), y, headings);
     cairo_set_line_width(cr_.get(), 0.5);
     cairo_move_to(cr_.get(), kMargin, y + 3);

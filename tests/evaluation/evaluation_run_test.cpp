@@ -55,6 +55,7 @@ constexpr std::size_t kOptimum = 10;
 constexpr std::size_t kBound = 11;
 constexpr std::size_t kMeritOrder = 12;
 constexpr std::size_t kPlan = 13;
+constexpr std::size_t kStoredDiffering = 20;
 
 double Number(const std::string& field) {
   std::string plain = field;
@@ -62,92 +63,114 @@ double Number(const std::string& field) {
   return std::stod(plain);
 }
 
+// The class's folder, made once, and one evaluation of it with every report: the best plans
+// take seconds each, so the tests read what this run left.
 class EvaluationRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new kvtest::TempDir();
-    const std::filesystem::path days = folder_->Path();
+    reports_ = new kvtest::TempDir();
+    const std::filesystem::path days = folder_->Path() / "klasse";
+    std::filesystem::create_directory(days);
     // ANNA and BEN play the day of seed 5, ANNA with the gas turbines at 300 MW from hour 0;
     // HALB saves the same day at hour 7 and quits; OTTO plays the day of seed 9.
     PlayDay(days, 5, "f m <Right> v 300 <Enter> " + Hours(25) + "<Enter> ANNA <Enter>");
     PlayDay(days, 5, "f m " + Hours(25) + "<Enter> BEN <Enter>");
     PlayDay(days, 5, "f m " + Hours(7) + "s <Enter> HALB <Enter>");
     PlayDay(days, 9, "f m " + Hours(25) + "<Enter> OTTO <Enter>");
-    const std::string ben = folder_->ReadFile("BEN.KV2");
-    folder_->WriteFile("KURZ.KV2", ben.substr(0, 3120));
+    const std::string ben = folder_->ReadFile("klasse/BEN.KV2");
+    folder_->WriteFile("klasse/KURZ.KV2", ben.substr(0, 3120));
     std::string badHour = ben;
     badHour[6958] = 37;
-    folder_->WriteFile("STUNDE.kv2", badHour);
-    folder_->WriteFile("NOTIZ.TXT", "not a day file");
+    folder_->WriteFile("klasse/STUNDE.kv2", badHour);
+    folder_->WriteFile("klasse/NOTIZ.TXT", "not a day file");
+    run_ = new evaltest::ProgramRun(evaltest::RunBuiltProgram(
+        "evaluation",
+        {days.string(), "--csv=" + Report("k.csv").string(), "--pdf=" + Report("k.pdf").string(),
+         "--plan=" + Report("plaene").string()},
+        reports_->Path()));
   }
   static void TearDownTestSuite() {
+    delete run_;
+    delete reports_;
     delete folder_;
+    run_ = nullptr;
+    reports_ = nullptr;
     folder_ = nullptr;
   }
 
+  static std::filesystem::path Days() { return folder_->Path() / "klasse"; }
+  static std::filesystem::path Report(const std::string& name) { return reports_->Path() / name; }
+  static std::string Csv() { return reports_->ReadFile("k.csv"); }
+
   static kvtest::TempDir* folder_;
+  static kvtest::TempDir* reports_;
+  static evaltest::ProgramRun* run_;
 };
 
 kvtest::TempDir* EvaluationRun::folder_ = nullptr;
+kvtest::TempDir* EvaluationRun::reports_ = nullptr;
+evaltest::ProgramRun* EvaluationRun::run_ = nullptr;
 
 TEST_F(EvaluationRun, TheTableRanksTheReadDaysAndListsTheRefusedOnes) {
-  kvtest::TempDir out;
-  const evaltest::ProgramRun run =
-      evaltest::RunBuiltProgram("evaluation", {folder_->Path().string()}, out.Path());
-  EXPECT_EQ(run.exitCode, 1);
-  const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_GE(lines.size(), 6u) << run.out;
+  EXPECT_EQ(run_->exitCode, 1);
+  EXPECT_TRUE(run_->err.empty()) << run_->err;
+  const std::string& table = run_->out;
+  const std::vector<std::string> lines = Lines(table);
+  ASSERT_GE(lines.size(), 6u) << table;
   EXPECT_TRUE(lines[0].starts_with("Rang  Datei")) << lines[0];
+  EXPECT_NE(lines[0].find("Summe  Abstand"), std::string::npos) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("----")) << lines[1];
   // The complete days first, the day saved at hour 7 after them.
   EXPECT_EQ(lines[5].find("HALB.KV2"), 6u) << lines[5];
   EXPECT_NE(lines[5].find("unvollständig"), std::string::npos);
-  EXPECT_NE(LineOf(run.out, "ANNA.KV2").find(" A "), std::string::npos);
-  EXPECT_NE(LineOf(run.out, "BEN.KV2").find(" A "), std::string::npos);
-  EXPECT_NE(LineOf(run.out, "HALB.KV2").find(" A "), std::string::npos);
-  EXPECT_NE(LineOf(run.out, "OTTO.KV2").find(" B "), std::string::npos);
-  EXPECT_NE(LineOf(run.out, "KURZ.KV2").find("keine Tagesdatei: 3120 statt 7111 Bytes"),
+  EXPECT_NE(LineOf(table, "ANNA.KV2").find(" A "), std::string::npos);
+  EXPECT_NE(LineOf(table, "BEN.KV2").find(" A "), std::string::npos);
+  EXPECT_NE(LineOf(table, "HALB.KV2").find(" A "), std::string::npos);
+  EXPECT_NE(LineOf(table, "OTTO.KV2").find(" B "), std::string::npos);
+  EXPECT_NE(LineOf(table, "KURZ.KV2").find("keine Tagesdatei: 3120 statt 7111 Bytes"),
             std::string::npos);
-  EXPECT_NE(LineOf(run.out, "STUNDE.kv2").find("Stunde 37 ungültig"), std::string::npos);
-  EXPECT_EQ(run.out.find("NOTIZ"), std::string::npos);
-  EXPECT_TRUE(run.err.empty()) << run.err;
+  EXPECT_NE(LineOf(table, "STUNDE.kv2").find("Stunde 37 ungültig"), std::string::npos);
+  EXPECT_EQ(table.find("NOTIZ"), std::string::npos);
+  // Each plan with its days, its optimum and the merit-order plan.
+  const std::regex optimum(
+      "  Optimum: [0-9 ]+ \\((höchstens [0-9,]+ % über dem bestmöglichen Wert|bestmöglicher "
+      "Wert)\\); Merit-Order-Plan: [0-9 ]+ \\(\\+?[0-9,]+ %\\)");
+  std::size_t plans = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].starts_with("BEST")) continue;
+    ++plans;
+    EXPECT_TRUE(std::regex_match(lines[i + 1], optimum)) << lines[i + 1];
+  }
+  EXPECT_GE(plans, 3u) << table;
+  EXPECT_NE(table.find(", Tag A bis Stunde 7: HALB.KV2\n"), std::string::npos) << table;
 }
 
 TEST_F(EvaluationRun, TheCsvHasOneRowPerFileInBothFormats) {
-  kvtest::TempDir out;
-  const std::string german = (out.Path() / "de.csv").string();
-  const std::string english = (out.Path() / "en.csv").string();
-  EXPECT_EQ(evaltest::RunBuiltProgram("evaluation", {folder_->Path().string(), "--csv=" + german},
-                                      out.Path())
-                .exitCode,
-            1);
-  EXPECT_EQ(evaltest::RunBuiltProgram(
-                "evaluation", {"--csv=" + english, "--csv-format=en", folder_->Path().string()},
-                out.Path())
-                .exitCode,
-            1);
-  const std::vector<std::string> de = Lines(out.ReadFile("de.csv"));
-  const std::vector<std::string> en = Lines(out.ReadFile("en.csv"));
+  const std::vector<std::string> de = Lines(Csv());
   ASSERT_EQ(de.size(), 7u);  // the headings, four days, two refused files
-  ASSERT_EQ(en.size(), 7u);
-  const std::regex germanRow("^1;[A-Z]+\\.KV2;A;24;vollständig;\\d+,\\d;\\d+,\\d;.*\r$");
-  const std::regex englishRow("^1,[A-Z]+\\.KV2,A,24,vollständig,\\d+\\.\\d,\\d+\\.\\d,.*\r$");
+  const std::regex germanRow("^1;[A-Z]+\\.KV2;[AB];24;vollständig;\\d+,\\d;\\d+,\\d;.*\r$");
   EXPECT_TRUE(std::regex_match(de[1], germanRow)) << de[1];
+  EXPECT_NE(LineOf(Csv(), "HALB.KV2").find(";7;unvollständig;"), std::string::npos);
+  // The English format of a file of seed 9 and a refused one.
+  kvtest::TempDir out;
+  const std::string english = (out.Path() / "en.csv").string();
+  EXPECT_EQ(
+      evaltest::RunBuiltProgram("evaluation",
+                                {"--csv=" + english, "--csv-format=en",
+                                 (Days() / "OTTO.KV2").string(), (Days() / "KURZ.KV2").string()},
+                                out.Path())
+          .exitCode,
+      1);
+  const std::vector<std::string> en = Lines(out.ReadFile("en.csv"));
+  ASSERT_EQ(en.size(), 3u);
+  const std::regex englishRow("^1,OTTO\\.KV2,A,24,vollständig,\\d+\\.\\d,\\d+\\.\\d,.*\r$");
   EXPECT_TRUE(std::regex_match(en[1], englishRow)) << en[1];
-  EXPECT_NE(LineOf(out.ReadFile("de.csv"), "HALB.KV2").find(";7;unvollständig;"),
-            std::string::npos);
-  EXPECT_NE(LineOf(out.ReadFile("en.csv"), "KURZ.KV2").find(",keine Tagesdatei: 3120 statt 7111"),
-            std::string::npos);
+  EXPECT_NE(en[2].find(",keine Tagesdatei: 3120 statt 7111"), std::string::npos) << en[2];
 }
 
 TEST_F(EvaluationRun, TheClassReportHasTheRankingThenAPagePerReadDay) {
-  kvtest::TempDir out;
-  const std::filesystem::path pdf = out.Path() / "klasse.pdf";
-  const evaltest::ProgramRun run = evaltest::RunBuiltProgram(
-      "evaluation", {"--pdf=" + pdf.string(), folder_->Path().string()}, out.Path());
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.err.empty()) << run.err;
-  const std::vector<std::string> pages = evaltest::PdfPageTexts(pdf, out.Path());
+  const std::vector<std::string> pages = evaltest::PdfPageTexts(Report("k.pdf"), reports_->Path());
   ASSERT_EQ(pages.size(), 5u);  // the ranking, four days
   EXPECT_NE(pages[0].find("6 Dateien, 4 ausgewertet, 2 abgewiesen; 2 verschiedene Tage."),
             std::string::npos)
@@ -163,16 +186,15 @@ TEST_F(EvaluationRun, TheClassReportHasTheRankingThenAPagePerReadDay) {
   }
   EXPECT_TRUE(pages[4].starts_with("HALB.KV2")) << pages[4];
   EXPECT_NE(pages[4].find("unvollständig: bewertet bis Stunde 7"), std::string::npos);
+  for (std::size_t p = 1; p < pages.size(); ++p) {
+    EXPECT_NE(pages[p].find("Abstand zum besten Plan (BEST"), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Merit-Order-Plan: "), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Leistung im besten Plan"), std::string::npos) << pages[p];
+  }
 }
 
 TEST_F(EvaluationRun, EachDayIsMeasuredAgainstTheBestPlanForItsConditions) {
-  kvtest::TempDir out;
-  const std::string csv = (out.Path() / "k.csv").string();
-  ASSERT_EQ(evaltest::RunBuiltProgram("evaluation", {"--csv=" + csv, folder_->Path().string()},
-                                      out.Path())
-                .exitCode,
-            1);
-  const std::string text = out.ReadFile("k.csv");
+  const std::string text = Csv();
   ASSERT_EQ(Lines(text)[0].find("Summe;Abstand zum Optimum %;Optimum;untere Schranke;"
                                 "Merit-Order;Vergleichsplan;"),
             Lines(text)[0].find("Summe;"));
@@ -188,25 +210,19 @@ TEST_F(EvaluationRun, EachDayIsMeasuredAgainstTheBestPlanForItsConditions) {
     EXPECT_NEAR(Number(row[kDistance]), (score - optimum) / optimum * 100, 0.006) << name;
     EXPECT_TRUE(row[kPlan].starts_with("BEST")) << name;
   }
-  // ANNA and BEN played the same day; the day saved at hour 7 is judged over its own hours.
+  // The day saved at hour 7 is judged over its own hours, the day of seed 9 is another day.
   EXPECT_NE(Fields(LineOf(text, "HALB.KV2"))[kPlan], Fields(LineOf(text, "ANNA.KV2"))[kPlan]);
   EXPECT_NE(Fields(LineOf(text, "OTTO.KV2"))[kPlan], Fields(LineOf(text, "ANNA.KV2"))[kPlan]);
 }
 
 TEST_F(EvaluationRun, TheBestPlanLoadsInTheSimulatorAndReplaysToItsScore) {
-  kvtest::TempDir out;
-  const std::filesystem::path plans = out.Path() / "plaene";
-  const std::string csv = (out.Path() / "k.csv").string();
-  ASSERT_EQ(evaltest::RunBuiltProgram(
-                "evaluation",
-                {"--csv=" + csv, "--plan=" + plans.string(), folder_->Path().string()}, out.Path())
-                .exitCode,
-            1);
-  const std::vector<std::string> anna = Fields(LineOf(out.ReadFile("k.csv"), "ANNA.KV2"));
+  const std::vector<std::string> anna = Fields(LineOf(Csv(), "ANNA.KV2"));
   ASSERT_GT(anna.size(), kPlan);
   const std::string plan = anna[kPlan];
+  const std::filesystem::path plans = Report("plaene");
   ASSERT_EQ(std::filesystem::file_size(plans / (plan + ".KV2")), 7111u);
   // Loaded at hour 24, the last pass runs again and the day is saved once more.
+  kvtest::TempDir out;
   const evaltest::ProgramRun simulator = evaltest::RunBuiltProgram(
       "simulator", {"--frontend=headless", "--seed=3", "--drive-c=" + plans.string()}, out.Path(),
       "f m l <Enter> " + plan + " <Enter> w <Enter> NEU <Enter>");
@@ -219,7 +235,7 @@ TEST_F(EvaluationRun, TheBestPlanLoadsInTheSimulatorAndReplaysToItsScore) {
   ASSERT_GT(neu.size(), kScore);
   EXPECT_EQ(neu[4], "vollständig");
   EXPECT_EQ(neu[kScore], anna[kOptimum]);
-  EXPECT_EQ(LineOf(out.ReadFile("neu.csv"), "gespeicherte"), Lines(out.ReadFile("neu.csv"))[0]);
+  EXPECT_EQ(neu[kStoredDiffering], "nein");  // the stored results agree with the hours
 }
 
 }  // namespace

@@ -19,21 +19,25 @@ std::string Name(int i) {
   return name;
 }
 
-// An evaluated file with the day, ranked after those before it; its best plan is the day
-// itself, which is all that the layout needs.
-void AddDay(evaluation::ClassEvaluation& result, const std::string& name,
-            const core::DayState& day) {
+// An evaluated file with the day, ranked after those before it, measured against a plan of
+// its own or the one before; the best plan is the day itself, which is all that the layout
+// needs.
+void AddDay(evaluation::ClassEvaluation& result, const std::string& name, const core::DayState& day,
+            bool ownPlan = true) {
   result.files.push_back({"/k/" + name, name, "", day});
   evaluation::EvaluatedDay evaluated;
   evaluated.file = result.files.size() - 1;
   evaluated.review = evaluation::ReviewDay(day);
-  evaluated.reference = result.references.size();
-  result.references.emplace_back();
-  evaluation::DayReference& reference = result.references.back();
-  reference.best.plan = {day, evaluated.review.figures};
-  reference.best.lowerBound = evaluated.review.figures.Score() * 0.998;
-  reference.best.optimised = true;
-  reference.meritOrder = reference.best.plan;
+  if (ownPlan || result.references.empty()) {
+    result.references.emplace_back();
+    evaluation::DayReference& reference = result.references.back();
+    reference.conditions.lastHour = day.hour;
+    reference.best.plan = {day, evaluated.review.figures};
+    reference.best.lowerBound = evaluated.review.figures.Score() * 0.998;
+    reference.best.optimised = true;
+    reference.meritOrder = reference.best.plan;
+  }
+  evaluated.reference = result.references.size() - 1;
   result.ranking.push_back(evaluated);
   result.groups = 1;
 }
@@ -70,6 +74,11 @@ TEST(PdfReport, TheRankingPageThenOnePagePerDayWithItsFigures) {
   ASSERT_TRUE(Has(ranking, "2. HALB.KV2")) << ranking;
   EXPECT_LT(ranking.find("ANNA.KV2"), ranking.find("HALB.KV2"));
   EXPECT_TRUE(Has(ranking, "/k/KURZ.KV2: keine Tagesdatei: 3120 statt 7111 Bytes")) << ranking;
+  // Each comparison plan with its days, below the ranking and above the refused files.
+  EXPECT_TRUE(Has(ranking, "BESTA, Tag A bis Stunde 24: ANNA.KV2")) << ranking;
+  EXPECT_TRUE(Has(ranking, "BESTB, Tag A bis Stunde 7: HALB.KV2")) << ranking;
+  EXPECT_LT(ranking.find("Vergleichspläne"), ranking.find("Nicht ausgewertet"));
+  EXPECT_GT(ranking.find("Vergleichspläne"), ranking.find("2. HALB.KV2"));
 
   const evaluation::DayFigures& anna = result.ranking[0].review.figures;
   EXPECT_TRUE(pages[1].starts_with("ANNA.KV2")) << pages[1];
@@ -89,7 +98,7 @@ TEST(PdfReport, ARankingLongerThanAPageGoesOnTheNextWithItsHeadings) {
   evaluation::ClassEvaluation result;
   const core::DayState day = evaltest::EndedDay({0.5, 0.3});
   constexpr int kDays = 75;
-  for (int i = 1; i <= kDays; ++i) AddDay(result, Name(i), day);
+  for (int i = 1; i <= kDays; ++i) AddDay(result, Name(i), day, false);
   kvtest::TempDir folder;
   const std::vector<std::string> pages = Pages(result, folder);
   ASSERT_EQ(pages.size(), 2u + kDays);
@@ -101,9 +110,13 @@ TEST(PdfReport, ARankingLongerThanAPageGoesOnTheNextWithItsHeadings) {
   for (int i = 1; i <= kDays; ++i) {
     const std::size_t page = i <= onFirstPage ? 0 : 1;
     EXPECT_TRUE(Has(pages[page], std::to_string(i) + ". " + Name(i))) << Name(i);
-    EXPECT_FALSE(Has(pages[1 - page], Name(i))) << Name(i);
+    EXPECT_FALSE(Has(pages[1 - page], std::to_string(i) + ". " + Name(i))) << Name(i);
   }
   EXPECT_TRUE(Has(pages[1], "Rang")) << pages[1];
+  // The plan's days, wrapped to the page: every name once more on the second page.
+  for (int i = 1; i <= kDays; ++i) {
+    EXPECT_TRUE(Has(pages[1], Name(i) + (i < kDays ? "," : ""))) << Name(i);
+  }
   EXPECT_TRUE(pages[2].starts_with(Name(1))) << pages[2];
   EXPECT_TRUE(pages.back().starts_with(Name(kDays))) << pages.back();
 }
