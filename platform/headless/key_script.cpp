@@ -8,11 +8,11 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/parse_number.h"
 #include "platform/pc_keyboard.h"
 
 namespace platform {
@@ -22,13 +22,6 @@ std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 ScriptedKey Key(KeyPress key) {
@@ -41,7 +34,7 @@ std::optional<ScriptedKey> FunctionKeyNamed(std::string_view name, std::string_v
   if (!name.starts_with(prefix)) return std::nullopt;
   name.remove_prefix(prefix.size());
   if (!name.starts_with('f')) return std::nullopt;
-  const auto n = Number(name.substr(1));
+  const auto n = ParseNumber<int>(name.substr(1));
   if (!n || *n < 1 || *n > 10) return std::nullopt;
   return Key(*FunctionKey(*n, modifier));
 }
@@ -154,7 +147,7 @@ bool KeyScriptParser::ParseWord(std::string_view word, std::vector<ScriptedKey>&
   if (word.size() > 2 && word.front() == '<' && word.back() == '>') {
     const std::string name = Lower(word.substr(1, word.size() - 2));
     if (name == "ahead" || name.starts_with("ahead=")) {
-      const auto polls = name == "ahead" ? std::optional<int>(0) : Number(name.substr(6));
+      const auto polls = name == "ahead" ? std::optional<int>(0) : ParseNumber<int>(name.substr(6));
       if (!polls || *polls < 0) return fail("the count of polls is no number");
       if (pendingAhead_) return fail("two type-ahead marks in a row at");
       pendingAhead_ = polls;

@@ -1,27 +1,17 @@
 #include "platform/launcher/launch_options.h"
 
 #include <cctype>
-#include <charconv>
 #include <string_view>
 #include <utility>
 
 #include "platform/day_journal.h"
 #include "platform/launcher/front_end_names.h"
+#include "platform/parse_number.h"
 #include "platform/printout/printer_sinks.h"
 
 namespace platform {
 
 namespace {
-
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 constexpr std::string_view kDrivePrefix = "--drive-";
 constexpr std::string_view kFreeSpacePrefix = "--free-space-";

@@ -1,12 +1,12 @@
 // The programs' start in the web page: the page passes its URL's settings as options, drive C:
 // is the directory that the page keeps in the browser's storage, LPT1 prints into the page.
-#include <charconv>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "platform/emulated_pc.h"
 #include "platform/launcher/launcher.h"
+#include "platform/parse_number.h"
 #include "platform/screen_text.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_printer_sink.h"
@@ -18,16 +18,6 @@ namespace {
 constexpr int kUsageError = 2;
 // Where page.js mounts the browser's storage.
 constexpr const char* kDriveCDirectory = "/C";
-
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // The page's options: --seed=N, --adapter=NAME and --free-space-c=N (what the browser grants
 // the page); anything else is the program's own argument. False with the reason in error.
