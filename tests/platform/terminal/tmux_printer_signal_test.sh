@@ -4,30 +4,10 @@
 # once with exit code 143; the command is ended with it and the terminal is as it was before.
 # Usage: tmux_printer_signal_test.sh SIMULATOR
 set -euo pipefail
-
-simulator="$(realpath "$1")"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed"
-  exit 77
-fi
-
-work="$(mktemp -d)"
-socket="kv-printer-signal-$$"
-tmx() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
+source "$(dirname "$0")/tmux_rig.sh"
+extra_cleanup() {
   [ -s "$work/command.pid" ] && kill "$(cat "$work/command.pid")" 2>/dev/null || true
-  rm -rf "$work"
 }
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g escape-time 0
-set -g default-terminal tmux-256color
-set -g status off
-CONF
-
-printf '\011\100\063\030\114\377' >"$work/drucker.kfg"
 
 # The simulator runs in the pane's foreground under its own process id, which it leaves in
 # simulator.pid.
@@ -41,24 +21,7 @@ stty -g >stty.after
 exec sleep 600
 SESSION
 
-export LC_ALL=C.UTF-8
-tmx new-session -d -x 100 -y 30 -s kv "sh $work/session.sh"
-
-screen() { tmx capture-pane -p -t kv; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 200); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
-keys() { tmx send-keys -t kv "$@"; }
+start_session
 
 wait_for "Was für ein Monitor ist angeschlossen?"
 keys F

@@ -5,30 +5,7 @@
 # be as it was before.
 # Usage: tmux_session_test.sh SIMULATOR
 set -euo pipefail
-
-simulator="$(realpath "$1")"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed"
-  exit 77
-fi
-
-work="$(mktemp -d)"
-socket="kv-terminal-$$"
-tmx() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'EOF'
-set -g escape-time 0
-set -g default-terminal tmux-256color
-set -g status off
-EOF
-
-# The printer configuration that the set-up program writes by default: 9 needles.
-printf '\011\100\063\030\114\377' >"$work/drucker.kfg"
+source "$(dirname "$0")/tmux_rig.sh"
 
 # The pane runs the simulator between two readings of the terminal mode, then waits.
 cat >"$work/session.sh" <<EOF
@@ -40,25 +17,7 @@ stty -g >stty.after
 exec sleep 600
 EOF
 
-export LC_ALL=C.UTF-8
-tmx new-session -d -x 100 -y 30 -s kv "sh $work/session.sh"
-
-screen() { tmx capture-pane -p -t kv; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen
-  exit 1
-}
-# Waits until the screen shows the text (a fixed string), for up to 20 s.
-wait_for() {
-  for _ in $(seq 200); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
-keys() { tmx send-keys -t kv "$@"; }
+start_session
 
 wait_for "Was für ein Monitor ist angeschlossen?"
 keys F

@@ -4,27 +4,7 @@
 # indicator, and once the siren is over the indicator is gone and the breakdown is on the screen.
 # Usage: tmux_siren_test.sh SIMULATOR
 set -euo pipefail
-
-simulator="$(realpath "$1")"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed"
-  exit 77
-fi
-
-work="$(mktemp -d)"
-socket="kv-siren-$$"
-tmx() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g escape-time 0
-set -g default-terminal tmux-256color
-set -g status off
-CONF
+source "$(dirname "$0")/tmux_rig.sh"
 
 cat >"$work/session.sh" <<SESSION
 cd "$work"
@@ -33,27 +13,11 @@ echo "EXIT=\$?"
 exec sleep 600
 SESSION
 
-export LC_ALL=C.UTF-8
-tmx new-session -d -x 100 -y 30 -s kv "sh $work/session.sh"
+start_session
 
-screen() { tmx capture-pane -p -t kv; }
 # The 40 x 25 screen takes rows 3 to 27 of the 30 and columns 31 to 70: the indicator's line is
 # row 28, from column 31.
 indicator_line() { screen | sed -n 28p; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 300); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
-keys() { tmx send-keys -t kv "$@"; }
 
 wait_for "Was für ein Monitor ist angeschlossen?"
 keys F
