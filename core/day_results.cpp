@@ -12,36 +12,37 @@ constexpr double kShortfallWeight = 60;
 }  // namespace
 
 // The hour is the record's plantIndex and the plant its plantIndex2, the loop counters of the
-// end-of-day computation.
+// end-of-day computation. The sums are kept in locals, so that each addition does not wait for
+// the record's field to be stored and read back; the order of the additions is unchanged.
 void ComputeDayResults(DayState& day) {
-  day.totalCost = 0;
+  double cost = 0;
   for (day.plantIndex = 0; day.plantIndex <= kLastHour; ++day.plantIndex) {
     const int k = day.plantIndex;
     for (day.plantIndex2 = 1; day.plantIndex2 <= kPlants; ++day.plantIndex2) {
       const int q = day.plantIndex2;
       const double output = day.output[k][q];
       if (output > 0) {
-        day.totalCost = (day.costPerKwh[q] * kVariableShare * output + day.totalCost) +
-                        day.costPerKwh[q] * kFixedShare * day.maxPower[q];
+        cost = (day.costPerKwh[q] * kVariableShare * output + cost) +
+               day.costPerKwh[q] * kFixedShare * day.maxPower[q];
       }
-      if (output == 0 && day.plan[k][q] > 0) day.totalCost = day.startUpCost[q] + day.totalCost;
+      if (output == 0 && day.plan[k][q] > 0) cost = day.startUpCost[q] + cost;
     }
   }
-  day.totalDemand = 0;
-  day.surplusPenalty = 0;
-  day.shortfallPenalty = 0;
+  day.totalCost = cost;
+  double demand = 0;
+  double surplus = 0;
+  double shortfall = 0;
   for (day.plantIndex = 0; day.plantIndex <= kLastHour; ++day.plantIndex) {
     const int k = day.plantIndex;
     const double delivered = day.totalOutput[k];
     const double demanded = day.demand[k];
-    if (delivered > demanded) {
-      day.surplusPenalty = (delivered - demanded) * kSurplusWeight + day.surplusPenalty;
-    }
-    if (demanded > delivered) {
-      day.shortfallPenalty = (demanded - delivered) * kShortfallWeight + day.shortfallPenalty;
-    }
-    day.totalDemand = day.totalDemand + demanded;
+    if (delivered > demanded) surplus = (delivered - demanded) * kSurplusWeight + surplus;
+    if (demanded > delivered) shortfall = (demanded - delivered) * kShortfallWeight + shortfall;
+    demand = demand + demanded;
   }
+  day.totalDemand = demand;
+  day.surplusPenalty = surplus;
+  day.shortfallPenalty = shortfall;
 }
 
 }  // namespace core
