@@ -16,10 +16,22 @@ install_web_test_modules() {
   local dir
   dir="$(dirname "$0")/../tests/web"
   [ -d "$dir/node_modules/puppeteer-core" ] && return 0
-  command -v npm >/dev/null || return 0
+  # Debian's npm where the machine's Node.js brings none of its own.
+  command -v npm >/dev/null || apt_install npm || return 0
   echo "Installiere / installing puppeteer-core (tests/web/node_modules)"
   npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error ||
     echo "puppeteer-core not installed: the web pages will not be tested" >&2
+}
+
+apt_install() {
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+  fi
+  echo "Installiere / installing: $*"
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "$@"
 }
 
 missing=()
@@ -33,12 +45,5 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installiere / installing: ${missing[*]}"
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_install "${missing[@]}"
 install_web_test_modules

@@ -29,6 +29,9 @@ if command -v emcc >/dev/null && command -v chromium >/dev/null &&
   KV_NATIVE_DIR=build/release-check node --test tests/web/page_test.mjs >>build/web-test.log 2>&1 ||
     { cat build/web-test.log; exit 1; }
   tail -n 8 build/web-test.log
+elif [ "${CI:-}" = true ]; then
+  echo "Web-Seiten / web pages: no emcc, chromium or tests/web/node_modules in CI" >&2
+  exit 1
 else
   echo "Web-Seiten / web pages: no emcc, chromium or tests/web/node_modules; not tested"
 fi
