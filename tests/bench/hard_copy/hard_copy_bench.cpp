@@ -1,0 +1,164 @@
+// The hard copy and the screen dumps as a scripted session makes them, in one process: the
+// simulator on the headless front end with the printer of a run (the raw LPT1 file and the
+// pictures of each printout next to it). The hard copy is timed as a whole run up to the demand
+// chart with and without Alt-H, and its pictures on their own; the day with and without its
+// screens written.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/emulated_pc.h"
+#include "platform/headless/headless_front_end.h"
+#include "platform/headless/key_script.h"
+#include "platform/printout/printer_sinks.h"
+#include "platform/printout/printout_cutter.h"
+#include "ui/day_cycle.h"
+#include "ui/program_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Monitor question, introduction, twelve hours, the demand chart, back to the menu.
+constexpr char kChart[] = "f m w w w w w w w w w w w w g m <Ctrl-C>";
+constexpr char kChartHardCopy[] = "f m w w w w w w w w w w w w g <Alt-H> m <Ctrl-C>";
+
+// The monitor question, the introduction, 25 hours with a look at both charts in each, and Esc
+// at the final save.
+std::string DayKeys() {
+  std::string keys = "f m ";
+  for (int hour = 0; hour <= 24; ++hour) keys += "g m k m w ";
+  return keys + "<Enter> <Esc>";
+}
+
+class WorkDir {
+ public:
+  WorkDir() {
+    std::string pattern = (fs::temp_directory_path() / "kv_hard_copy_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    // 9 needles, ESC @, ESC 3 24, ESC L: the configuration of the printer set-up's example.
+    std::ofstream(path_ / "drucker.kfg", std::ios::binary) << "\x09\x40\x33\x18\x4c\xff";
+  }
+  ~WorkDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+  const fs::path& Path() const { return path_; }
+  // What an earlier run printed: the raw file and its pictures.
+  void RemovePrintouts() const {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(path_, ignored)) {
+      if (entry.path().filename().string().starts_with("LPT1")) fs::remove(entry.path(), ignored);
+    }
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<platform::ScriptedKey> Keys(const std::string& script) {
+  std::string error;
+  return platform::ParseKeyScript(script, error).value_or(std::vector<platform::ScriptedKey>{});
+}
+
+// One run of the simulator as the launcher starts it headless: drive C: and LPT1 in dir.
+int Play(const std::vector<platform::ScriptedKey>& keys, const fs::path& dir,
+         const fs::path& screens) {
+  platform::HeadlessFrontEnd frontEnd(keys, {screens, false});
+  platform::PcConfig config;
+  config.seed = 7;
+  config.drives[2] = dir;
+  std::string error;
+  config.printer = platform::printout::MakeRecordedPrinterSink(dir / "LPT1.PRN", "", {}, error);
+  platform::EmulatedPc pc(std::move(config), frontEnd);
+  ui::ProgramContext context(pc);
+  try {
+    ui::RunDay(context);
+  } catch (const platform::ProgramExit& exit) {
+    return exit.exitCode;
+  }
+  return -1;
+}
+
+void RunScript(benchmark::State& state, const std::string& script, bool screens) {
+  const WorkDir dir;
+  const std::vector<platform::ScriptedKey> keys = Keys(script);
+  const fs::path screenDir = screens ? dir.Path() / "screens" : fs::path();
+  for (auto _ : state) {
+    state.PauseTiming();
+    dir.RemovePrintouts();
+    state.ResumeTiming();
+    if (Play(keys, dir.Path(), screenDir) != 0) state.SkipWithError("the run did not end with 0");
+  }
+}
+
+void BM_ChartShown(benchmark::State& state) {
+  RunScript(state, kChart, false);
+}
+BENCHMARK(BM_ChartShown)->Unit(benchmark::kMillisecond);
+
+// The difference to BM_ChartShown is one hard copy: the LPT1 stream, the PNG and the PDF.
+void BM_ChartHardCopy(benchmark::State& state) {
+  RunScript(state, kChartHardCopy, false);
+}
+BENCHMARK(BM_ChartHardCopy)->Unit(benchmark::kMillisecond);
+
+void BM_DayWithoutScreens(benchmark::State& state) {
+  RunScript(state, DayKeys(), false);
+}
+BENCHMARK(BM_DayWithoutScreens)->Unit(benchmark::kMillisecond);
+
+void BM_DayWithScreens(benchmark::State& state) {
+  RunScript(state, DayKeys(), true);
+}
+BENCHMARK(BM_DayWithScreens)->Unit(benchmark::kMillisecond);
+
+// The page of the demand chart's hard copy, laid out from the stream that Alt-H sends.
+platform::printout::PrintoutPage ChartPage() {
+  const WorkDir dir;
+  Play(Keys(kChartHardCopy), dir.Path(), {});
+  std::ifstream in(dir.Path() / "LPT1.PRN", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  platform::printout::PrintoutPage page;
+  platform::printout::PrintoutCutter cutter(
+      [&page](const platform::printout::PrintoutPage& laidOut) { page = laidOut; });
+  cutter.Take(bytes);
+  cutter.Finish();
+  return page;
+}
+
+void BM_PrintoutPng(benchmark::State& state) {
+  const platform::printout::PrintoutPage page = ChartPage();
+  const WorkDir dir;
+  for (auto _ : state) {
+    if (!platform::printout::WritePrintoutPng(page, dir.Path() / "page.png")) {
+      state.SkipWithError("no picture");
+    }
+  }
+}
+BENCHMARK(BM_PrintoutPng)->Unit(benchmark::kMillisecond);
+
+void BM_PrintoutPdf(benchmark::State& state) {
+  const platform::printout::PrintoutPage page = ChartPage();
+  const WorkDir dir;
+  for (auto _ : state) {
+    if (!platform::printout::WritePrintoutPdf(page, dir.Path() / "page.pdf")) {
+      state.SkipWithError("no picture");
+    }
+  }
+}
+BENCHMARK(BM_PrintoutPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
