@@ -40,6 +40,14 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, HostCalls& host) {
   return true;
 }
 
+bool OverwriteFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  written = ::close(fd) == 0 && written;
+  return written;
+}
+
 bool IsTerminal(int fd) {
   return ::isatty(fd) == 1;
 }

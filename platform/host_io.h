@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 
 namespace platform {
@@ -25,6 +26,12 @@ HostCalls& SystemHostCalls();
 
 // Writes every byte; false when the descriptor takes no more (errno tells why).
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes, HostCalls& host = SystemHostCalls());
+
+// Makes the bytes the whole file, writing over what it held and cutting off the rest. A file is
+// not emptied first: ext4 writes a file that was truncated to nothing out to the disk when it is
+// closed, which makes rewriting the files of an earlier run many times slower. False when the
+// file cannot be written.
+bool OverwriteFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 inline constexpr int kStandardError = 2;
 

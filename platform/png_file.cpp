@@ -2,19 +2,13 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include <system_error>
+
+#include "platform/host_io.h"
 
 namespace platform {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Owns the libpng write structures.
 class PngWriter {
@@ -36,135 +30,48 @@ class PngWriter {
   png_infop info_ = nullptr;
 };
 
-// The rows as the file takes them: three bytes a pixel without a palette, else indices packed to
-// the bit depth, the leftmost pixel in the highest bits.
-struct Rows {
-  int width = 0;
-  int height = 0;
-  int bitDepth = 8;
-  std::vector<png_color> palette;  // empty for RGB
-  std::size_t rowBytes = 0;
-  std::vector<png_byte> bytes;
-};
-
-int BitDepthFor(std::size_t colours) {
-  return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto& out = *static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out.insert(out.end(), data, data + length);
 }
 
-// Packed here rather than by libpng, whose packing takes longer than the compression: with the
-// depth known, the compiler packs whole bytes at once. Index bits above the depth are dropped.
-template <int Depth>
-void PackRows(std::span<const std::uint8_t> indices, Rows& rows) {
-  constexpr std::size_t kPerByte = 8 / Depth;
-  constexpr unsigned kMask = (1u << Depth) - 1;
-  const auto width = static_cast<std::size_t>(rows.width);
-  rows.bitDepth = Depth;
-  rows.rowBytes = (width + kPerByte - 1) / kPerByte;
-  rows.bytes.assign(rows.rowBytes * static_cast<std::size_t>(rows.height), 0);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(rows.height); ++y) {
-    const std::uint8_t* in = indices.data() + y * width;
-    png_byte* out = rows.bytes.data() + y * rows.rowBytes;
-    const std::size_t whole = width / kPerByte;
-    for (std::size_t j = 0; j < whole; ++j) {
-      unsigned byte = 0;
-      for (std::size_t k = 0; k < kPerByte; ++k)
-        byte = byte << Depth | (in[j * kPerByte + k] & kMask);
-      out[j] = static_cast<png_byte>(byte);
-    }
-    unsigned tail = 0;
-    for (std::size_t x = whole * kPerByte; x < width; ++x) tail = tail << Depth | (in[x] & kMask);
-    if (whole < rows.rowBytes) {
-      out[whole] = static_cast<png_byte>(tail << (8 - Depth * (width - whole * kPerByte)));
-    }
-  }
-}
-
-void PackRows(int depth, std::span<const std::uint8_t> indices, Rows& rows) {
-  switch (depth) {
-    case 1:
-      return PackRows<1>(indices, rows);
-    case 2:
-      return PackRows<2>(indices, rows);
-    case 4:
-      return PackRows<4>(indices, rows);
-    default:
-      return PackRows<8>(indices, rows);
-  }
-}
+void NoFlush(png_structp) {}
 
 // libpng reports errors by longjmp; nothing with a destructor may live in this frame.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Rows& rows,
-               png_bytepp starts) {
+bool WriteRows(png_structp png, png_infop info, const IndexedPicture& picture,
+               const png_color* palette, png_bytepp starts, std::vector<std::uint8_t>& out) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
-  // Dumps and printouts are written while the program runs: fast rather than small. Pictures
-  // with a palette compress well enough without row filters.
+  png_set_write_fn(png, &out, &Append, &NoFlush);
+  // Dumps and printouts are written while the program runs: fast rather than small. Rows of
+  // palette indices compress well enough without filters.
   png_set_compression_level(png, 1);
-  const bool indexed = !rows.palette.empty();
-  png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width),
-               static_cast<png_uint_32>(rows.height), rows.bitDepth,
-               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (indexed) {
-    png_set_PLTE(png, info, rows.palette.data(), static_cast<int>(rows.palette.size()));
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  }
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), picture.bitDepth, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, static_cast<int>(picture.palette.size()));
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   png_write_image(png, starts);
   png_write_end(png, nullptr);
   return true;
 }
 
-bool WriteFile(const std::filesystem::path& file, const Rows& rows) {
-  std::vector<png_bytep> starts(static_cast<std::size_t>(rows.height));
-  for (std::size_t y = 0; y < starts.size(); ++y) {
-    starts[y] = const_cast<png_bytep>(rows.bytes.data()) + y * rows.rowBytes;  // libpng only reads
-  }
-  PngWriter writer;
-  if (!writer.Ready()) return false;
-  bool written = false;
-  {
-    FilePtr out(std::fopen(file.c_str(), "wb"));
-    if (!out) return false;
-    written = WriteRows(writer.Png(), writer.Info(), out.get(), rows, starts.data());
-    written = std::fclose(out.release()) == 0 && written;
-  }
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-  }
-  return written;
+bool Fits(const IndexedPicture& picture) {
+  const int depth = picture.bitDepth;
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8) return false;
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  if (picture.palette.empty() || picture.palette.size() > (std::size_t{1} << depth)) return false;
+  return picture.rows.size() ==
+         PackedRowBytes(picture.width, depth) * static_cast<std::size_t>(picture.height);
 }
 
-png_color Colour(std::uint32_t rgb) {
-  return {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-          static_cast<png_byte>(rgb)};
-}
-
-bool SizesMatch(int width, int height, std::size_t pixels) {
-  return width > 0 && height > 0 &&
-         pixels == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-}
-
-// The colours in the order met and an index for each pixel; false beyond 256 colours. Pixels
-// come in long runs of one colour: a run is indexed in one tight loop.
-bool IndexColours(std::span<const std::uint32_t> rgb, std::vector<std::uint32_t>& colours,
-                  std::vector<std::uint8_t>& indices) {
-  indices.resize(rgb.size());
-  std::size_t i = 0;
-  while (i < rgb.size()) {
-    const std::uint32_t colour = rgb[i] & 0xFFFFFF;
-    const auto found = std::find(colours.begin(), colours.end(), colour);
-    const auto index = static_cast<std::uint8_t>(found - colours.begin());
-    if (found == colours.end()) {
-      if (colours.size() == 256) return false;
-      colours.push_back(colour);
-    }
-    do {
-      indices[i++] = index;
-    } while (i < rgb.size() && (rgb[i] & 0xFFFFFF) == colour);
+// Two palette indices a byte, the first in the high half; index bits above four are dropped.
+void PackNibbles(std::span<const std::uint8_t> indices, int width, std::uint8_t* out) {
+  const auto pairs = static_cast<std::size_t>(width) / 2;
+  for (std::size_t j = 0; j < pairs; ++j) {
+    out[j] = static_cast<std::uint8_t>((indices[2 * j] & 0x0F) << 4 | (indices[2 * j + 1] & 0x0F));
   }
-  return true;
+  if (width % 2 != 0) out[pairs] = static_cast<std::uint8_t>((indices[2 * pairs] & 0x0F) << 4);
 }
 
 }  // namespace
@@ -173,38 +80,53 @@ bool PngSupported() {
   return true;
 }
 
-bool WritePngRgb(const std::filesystem::path& file, int width, int height,
-                 std::span<const std::uint32_t> rgb) {
-  if (!SizesMatch(width, height, rgb.size())) return false;
-  Rows rows;
-  rows.width = width;
-  rows.height = height;
-  std::vector<std::uint32_t> colours;
-  std::vector<std::uint8_t> indices;
-  if (IndexColours(rgb, colours, indices)) {
-    for (std::uint32_t colour : colours) rows.palette.push_back(Colour(colour));
-    PackRows(BitDepthFor(colours.size()), indices, rows);
-    return WriteFile(file, rows);
+std::vector<std::uint8_t> EncodePng(const IndexedPicture& picture) {
+  if (!Fits(picture)) return {};
+  std::vector<png_color> palette;
+  for (std::uint32_t rgb : picture.palette) {
+    palette.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                       static_cast<png_byte>(rgb)});
   }
-  rows.rowBytes = static_cast<std::size_t>(width) * 3;
-  rows.bytes.resize(rgb.size() * 3);
-  for (std::size_t i = 0; i < rgb.size(); ++i) {
-    const png_color colour = Colour(rgb[i]);
-    rows.bytes[i * 3] = colour.red;
-    rows.bytes[i * 3 + 1] = colour.green;
-    rows.bytes[i * 3 + 2] = colour.blue;
+  const std::size_t rowBytes = PackedRowBytes(picture.width, picture.bitDepth);
+  std::vector<png_bytep> starts(static_cast<std::size_t>(picture.height));
+  for (std::size_t y = 0; y < starts.size(); ++y) {
+    starts[y] = const_cast<png_bytep>(picture.rows.data()) + y * rowBytes;  // libpng only reads
   }
-  return WriteFile(file, rows);
+  PngWriter writer;
+  std::vector<std::uint8_t> out;
+  if (!writer.Ready() ||
+      !WriteRows(writer.Png(), writer.Info(), picture, palette.data(), starts.data(), out)) {
+    return {};
+  }
+  return out;
 }
 
-bool WriteGraphicsPng(const std::filesystem::path& file, const GraphicsView& view) {
-  if (!SizesMatch(view.width, view.height, view.pixels.size())) return false;
-  Rows rows;
-  rows.width = view.width;
-  rows.height = view.height;
-  for (std::uint32_t colour : view.palette) rows.palette.push_back(Colour(colour));
-  PackRows<4>(view.pixels, rows);  // the sixteen colours of the palette
-  return WriteFile(file, rows);
+std::vector<std::uint8_t> EncodeGraphicsPng(const GraphicsView& view) {
+  if (view.width <= 0 || view.height <= 0 ||
+      view.pixels.size() != static_cast<std::size_t>(view.width) * view.height) {
+    return {};
+  }
+  IndexedPicture picture;
+  picture.width = view.width;
+  picture.height = view.height;
+  picture.bitDepth = 4;
+  picture.palette.assign(view.palette.begin(), view.palette.end());
+  const std::size_t rowBytes = PackedRowBytes(view.width, 4);
+  picture.rows.resize(rowBytes * static_cast<std::size_t>(view.height));
+  const auto width = static_cast<std::size_t>(view.width);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(view.height); ++y) {
+    PackNibbles(view.pixels.subspan(y * width, width), view.width,
+                picture.rows.data() + y * rowBytes);
+  }
+  return EncodePng(picture);
+}
+
+bool WritePngFile(const std::filesystem::path& file, std::span<const std::uint8_t> png) {
+  if (png.empty()) return false;
+  if (OverwriteFile(file, png)) return true;
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  return false;
 }
 
 }  // namespace platform

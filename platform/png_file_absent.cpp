@@ -7,11 +7,15 @@ bool PngSupported() {
   return false;
 }
 
-bool WritePngRgb(const std::filesystem::path&, int, int, std::span<const std::uint32_t>) {
-  return false;
+std::vector<std::uint8_t> EncodePng(const IndexedPicture&) {
+  return {};
 }
 
-bool WriteGraphicsPng(const std::filesystem::path&, const GraphicsView&) {
+std::vector<std::uint8_t> EncodeGraphicsPng(const GraphicsView&) {
+  return {};
+}
+
+bool WritePngFile(const std::filesystem::path&, std::span<const std::uint8_t>) {
   return false;
 }
 

@@ -1,11 +1,11 @@
 #include "platform/headless/headless_front_end.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <utility>
 
+#include "platform/host_io.h"
 #include "platform/pc_keyboard.h"
 #include "platform/png_file.h"
 #include "platform/screen_text.h"
@@ -19,11 +19,15 @@ namespace {
 constexpr std::int64_t kPollingGapMs = 5000;
 constexpr std::int64_t kPollingPatienceMs = 60000;
 
-bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-  std::ofstream out(file, std::ios::binary);
-  for (const std::string& line : lines) out << line << '\n';
-  out.close();
-  return static_cast<bool>(out);
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  return text;
+}
+
+bool WriteText(const std::filesystem::path& file, const std::string& text) {
+  return OverwriteFile(file,
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 [[noreturn]] void StopOnBadScript(const std::string& error) {
@@ -162,14 +166,14 @@ void HeadlessFrontEnd::WriteScreenFiles(const Machine& machine) {
   bool written = false;
   if (machine.Display() == DisplayKind::kText) {
     const VisibleText text = ReadVisibleText(machine);
-    written = WriteLines(base.string() + ".txt", text.lines) &&
-              WriteLines(base.string() + ".attr", text.attributes);
+    written = WriteText(base.string() + ".txt", JoinLines(text.lines)) &&
+              WriteText(base.string() + ".attr", JoinLines(text.attributes));
   } else if (!PngSupported()) {
     if (!pngNoted_) std::cerr << "headless: this build has no libpng; charts are not written\n";
     pngNoted_ = true;
     return;
   } else {
-    written = WriteGraphicsPng(base.string() + ".png", machine.GraphicsScreen());
+    written = WritePngFile(base.string() + ".png", EncodeGraphicsPng(machine.GraphicsScreen()));
   }
   if (!written && !screenWriteFailed_) {
     screenWriteFailed_ = true;

@@ -33,8 +33,8 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
 // The notes stand in red at the foot of the page, the last one lowest, in the PC's 8 x 8 font
-// with glyph pixels of 1/72 inch.
-void DrawNotes(cairo_t* cr, const std::vector<std::string>& notes) {
+// with glyph pixels of 1/72 inch: one square for each.
+std::vector<DotRun> NoteSquares(const std::vector<std::string>& notes) {
   std::vector<std::string> shown(notes.begin(),
                                  notes.begin() + std::min(notes.size(), kNotesShown));
   if (notes.size() > kNotesShown) {
@@ -42,6 +42,7 @@ void DrawNotes(cairo_t* cr, const std::vector<std::string>& notes) {
   }
   constexpr int kGlyphPixel = kUnitsPerInch / 72;
   constexpr int kLineHeight = 10 * kGlyphPixel;
+  std::vector<DotRun> squares;
   int y = kPageHeight - kPageMargin / 2 - kLineHeight * static_cast<int>(shown.size());
   for (const std::string& note : shown) {
     int x = kPageMargin;
@@ -50,8 +51,8 @@ void DrawNotes(cairo_t* cr, const std::vector<std::string>& notes) {
       for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
           if ((glyph[static_cast<std::size_t>(row)] >> (7 - column)) & 1) {
-            cairo_rectangle(cr, x + column * kGlyphPixel, y + row * kGlyphPixel, kGlyphPixel,
-                            kGlyphPixel);
+            squares.push_back(
+                {x + column * kGlyphPixel, y + row * kGlyphPixel, kGlyphPixel, kGlyphPixel});
           }
         }
       }
@@ -59,8 +60,11 @@ void DrawNotes(cairo_t* cr, const std::vector<std::string>& notes) {
     }
     y += kLineHeight;
   }
-  cairo_set_source_rgb(cr, 0.8, 0.0, 0.0);
-  cairo_fill(cr);
+  return squares;
+}
+
+void AddRectangles(cairo_t* cr, const std::vector<DotRun>& runs) {
+  for (const DotRun& run : runs) cairo_rectangle(cr, run.x, run.y, run.width, run.height);
 }
 
 // The same black area in fewer rectangles: runs of one column and width that touch or overlap
@@ -89,12 +93,65 @@ void DrawPage(cairo_t* cr, const PrintoutPage& page) {
   cairo_paint(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-  for (const DotRun& run : Stacked(page.dots)) {
-    cairo_rectangle(cr, run.x, run.y, run.width, run.height);
-  }
+  AddRectangles(cr, Stacked(page.dots));
   cairo_fill(cr);
-  DrawNotes(cr, page.notes);
+  AddRectangles(cr, NoteSquares(page.notes));
+  cairo_set_source_rgb(cr, 0.8, 0.0, 0.0);
+  cairo_fill(cr);
 }
+
+// The page at 240 dots per inch, in the colours of the page: white paper, black dots and the red
+// of the notes, drawn in that order. A pixel takes the colour of the squares its centre lies in,
+// as cairo fills them without antialiasing: a square covers the pixels from its edges rounded to
+// whole pixels. One bit a pixel without notes, else two.
+class PagePicture {
+ public:
+  PagePicture(int width, int height, bool withNotes) {
+    picture_.width = width;
+    picture_.height = height;
+    picture_.bitDepth = withNotes ? 2 : 1;
+    picture_.palette = {0xFFFFFF, 0x000000};
+    if (withNotes) picture_.palette.push_back(kNoteRed);
+    rowBytes_ = PackedRowBytes(width, picture_.bitDepth);
+    picture_.rows.assign(rowBytes_ * static_cast<std::size_t>(height), 0);
+  }
+
+  void Fill(const std::vector<DotRun>& runs, std::uint8_t index) {
+    for (const DotRun& run : runs) {
+      const int left = ToPixel(run.x);
+      const int right = std::min(ToPixel(run.x + run.width), picture_.width);
+      const int top = ToPixel(run.y);
+      const int bottom = std::min(ToPixel(run.y + run.height), picture_.height);
+      for (int y = top; y < bottom; ++y) FillRow(y, left, right, index);
+    }
+  }
+
+  IndexedPicture Take() { return std::move(picture_); }
+
+ private:
+  static constexpr std::uint32_t kNoteRed = 0xCC0000;  // 0.8 of full red, as cairo stores it
+
+  // The nearest pixel edge to a position in page units (9 units a pixel); what lies left of or
+  // above the page starts at its edge.
+  static int ToPixel(int units) {
+    constexpr int kUnitsPerPixel = kUnitsPerInch / kPictureDpi;
+    return (2 * std::max(units, 0) + kUnitsPerPixel) / (2 * kUnitsPerPixel);
+  }
+
+  void FillRow(int y, int left, int right, std::uint8_t index) {
+    const int depth = picture_.bitDepth;
+    std::uint8_t* row = picture_.rows.data() + static_cast<std::size_t>(y) * rowBytes_;
+    for (int x = left; x < right; ++x) {
+      const int bit = x * depth;
+      const int shift = 8 - depth - bit % 8;
+      std::uint8_t& byte = row[bit / 8];
+      byte = static_cast<std::uint8_t>((byte & ~(((1 << depth) - 1) << shift)) | index << shift);
+    }
+  }
+
+  IndexedPicture picture_;
+  std::size_t rowBytes_ = 0;
+};
 
 bool Draw(cairo_surface_t* surface, const PrintoutPage& page, double scale) {
   Context cr(cairo_create(surface));
@@ -105,11 +162,12 @@ bool Draw(cairo_surface_t* surface, const PrintoutPage& page, double scale) {
 
 // The file that cairo writes a picture into. Every write and the close are checked: cairo's
 // own file output leaves the failure of its last, buffered write unreported, and with it a
-// picture cut short on a full disk.
+// picture cut short on a full disk. The picture of an earlier run is written over and cut to
+// length at the end rather than emptied first (see OverwriteFile).
 class PictureFile {
  public:
   explicit PictureFile(const std::filesystem::path& file)
-      : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {}
+      : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) {}
   ~PictureFile() { Close(); }
   PictureFile(const PictureFile&) = delete;
   PictureFile& operator=(const PictureFile&) = delete;
@@ -117,12 +175,14 @@ class PictureFile {
   static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length) {
     auto& file = *static_cast<PictureFile*>(self);
     file.failed_ = file.failed_ || file.fd_ < 0 || !WriteAll(file.fd_, {data, length});
+    file.length_ += length;
     return file.failed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
   }
 
   // True when the file was opened and took every byte.
   bool Close() {
     if (fd_ < 0) return false;
+    failed_ = failed_ || ::ftruncate(fd_, length_) != 0;
     failed_ = ::close(fd_) != 0 || failed_;
     fd_ = -1;
     return !failed_;
@@ -130,6 +190,7 @@ class PictureFile {
 
  private:
   int fd_;
+  off_t length_ = 0;
   bool failed_ = false;
 };
 
@@ -143,17 +204,18 @@ bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& fil
   const double scale = static_cast<double>(kPictureDpi) / kUnitsPerInch;
   const int width = static_cast<int>(kPageWidth * scale);
   const int height = static_cast<int>(kPageHeight * scale);
+  // Two or three colours: drawn here a bit or two a pixel and written with a palette, which is
+  // many times faster than cairo's full-colour surface of the page and its file.
+  if (PngSupported()) {
+    const std::vector<DotRun> notes = NoteSquares(page.notes);
+    PagePicture picture(width, height, !notes.empty());
+    picture.Fill(page.dots, 1);
+    picture.Fill(notes, 2);
+    return WritePngFile(file, EncodePng(picture.Take()));
+  }
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (!Draw(surface.get(), page, scale)) return false;
   cairo_surface_flush(surface.get());
-  // A page has two or three colours: with libpng it is written with a palette, which is many
-  // times faster than cairo's own full-colour file. Rows of RGB24 are 0xRRGGBB words side by side.
-  if (PngSupported() && cairo_image_surface_get_stride(surface.get()) == width * 4) {
-    const auto* pixels =
-        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
-    return WritePngRgb(file, width, height,
-                       std::span(pixels, static_cast<std::size_t>(width) * height));
-  }
   PictureFile out(file);
   const cairo_status_t status =
       cairo_surface_write_to_png_stream(surface.get(), &PictureFile::Write, &out);

@@ -1,4 +1,4 @@
-// PNG pictures of the graphics page and of RGB images, read back with libpng.
+// PNG pictures of the graphics page and of pictures of palette indices, read back with libpng.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -46,7 +46,6 @@ struct Header {
   bool operator==(const Header&) const = default;
 };
 constexpr int kPalette = 3;
-constexpr int kRgb = 2;
 
 Header ReadHeader(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -76,7 +75,7 @@ TEST_F(PngFile, GraphicsPageIsWrittenInTheColoursOfItsPalette) {
   graphics.Bar(300, 0, 319, 10);
   const GraphicsView view = graphics.VisualView();
   const fs::path file = dir_ / "0001.png";
-  ASSERT_TRUE(WriteGraphicsPng(file, view));
+  ASSERT_TRUE(WritePngFile(file, EncodeGraphicsPng(view)));
   EXPECT_EQ(ReadHeader(file), (Header{4, kPalette}));
   const Picture picture = ReadPng(file);
   ASSERT_EQ(picture.width, 320);
@@ -87,59 +86,88 @@ TEST_F(PngFile, GraphicsPageIsWrittenInTheColoursOfItsPalette) {
   EXPECT_EQ(picture.rgb[199 * 320 + 319], 0xAA0000u);
 }
 
-TEST_F(PngFile, RgbPictureRoundTrips) {
-  const std::vector<std::uint32_t> rgb = {0x123456, 0xFFFFFF, 0x000000,
-                                          0xABCDEF, 0x010203, 0xFF0000};
-  const fs::path file = dir_ / "p.png";
-  ASSERT_TRUE(WritePngRgb(file, 3, 2, rgb));
-  const Picture picture = ReadPng(file);
-  EXPECT_EQ(picture.width, 3);
-  EXPECT_EQ(picture.height, 2);
-  EXPECT_EQ(picture.rgb, rgb);
-}
-
-// As few bits a pixel as the colours need; beyond 256 colours, three bytes a pixel. Whichever,
-// every pixel reads back as it was given, the top byte of its word not looked at.
-TEST_F(PngFile, RgbPictureTakesAPaletteOfTheColoursItHas) {
-  const struct {
-    int colours;
-    Header header;
-  } cases[] = {
-      {1, {1, kPalette}},  {2, {1, kPalette}},   {3, {2, kPalette}},
-      {4, {2, kPalette}},  {5, {4, kPalette}},   {16, {4, kPalette}},
-      {17, {8, kPalette}}, {256, {8, kPalette}}, {257, {8, kRgb}},
-  };
-  for (const auto& c : cases) {
-    const int width = 37;  // rows that do not end on a byte boundary at 1, 2 and 4 bits
-    const int height = 2 * c.colours;
-    std::vector<std::uint32_t> given;
-    std::vector<std::uint32_t> expected;
-    for (int i = 0; i < width * height; ++i) {
-      const auto k = static_cast<std::uint32_t>((i * 7 + i / width) % c.colours);
-      const std::uint32_t colour = (k & 0xFF) * 0x000101u | (k >> 8) << 16;
-      given.push_back(colour | (i % 3 == 0 ? 0xFF000000u : 0));
-      expected.push_back(colour);
+// Every depth with as many colours as it holds, in rows that do not end on a byte boundary at 1,
+// 2 and 4 bits; each pixel reads back in the colour of its index.
+TEST_F(PngFile, IndexedPictureIsWrittenAtItsDepthWithItsPalette) {
+  for (const int depth : {1, 2, 4, 8}) {
+    const int colours = 1 << depth;
+    IndexedPicture picture;
+    picture.width = 37;
+    picture.height = 5;
+    picture.bitDepth = depth;
+    for (int k = 0; k < colours; ++k) {
+      picture.palette.push_back(
+          static_cast<std::uint32_t>((k * 3 & 0xFF) << 16 | (255 - k) << 8 | k));
     }
-    // Appended piece by piece: GCC 12's optimiser warns falsely (-Wrestrict) about "c" + string.
-    std::string name = "c";
-    name += std::to_string(c.colours);
+    const std::size_t rowBytes = (37 * static_cast<std::size_t>(depth) + 7) / 8;
+    ASSERT_EQ(PackedRowBytes(37, depth), rowBytes);
+    picture.rows.assign(rowBytes * 5, 0);
+    std::vector<std::uint32_t> expected;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const int index = (x * 7 + y) % colours;
+        const int bit = x * depth;
+        picture.rows[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(bit / 8)] |=
+            static_cast<std::uint8_t>(index << (8 - depth - bit % 8));
+        expected.push_back(picture.palette[static_cast<std::size_t>(index)]);
+      }
+    }
+    // Appended piece by piece: GCC 12's optimiser warns falsely (-Wrestrict) about "d" + string.
+    std::string name = "d";
+    name += std::to_string(depth);
     name += ".png";
     const fs::path file = dir_ / name;
-    ASSERT_TRUE(WritePngRgb(file, width, height, given)) << c.colours;
-    EXPECT_EQ(ReadHeader(file), c.header) << c.colours;
-    const Picture picture = ReadPng(file);
-    EXPECT_EQ(picture.width, width);
-    EXPECT_EQ(picture.rgb, expected) << c.colours;
+    ASSERT_TRUE(WritePngFile(file, EncodePng(picture))) << depth;
+    EXPECT_EQ(ReadHeader(file), (Header{depth, kPalette})) << depth;
+    const Picture read = ReadPng(file);
+    EXPECT_EQ(read.width, 37);
+    EXPECT_EQ(read.height, 5);
+    EXPECT_EQ(read.rgb, expected) << depth;
   }
 }
 
-TEST_F(PngFile, RefusesWrongSizesAndUnwritablePlaces) {
-  const std::vector<std::uint32_t> rgb(6, 0);
-  EXPECT_FALSE(WritePngRgb(dir_ / "a.png", 4, 2, rgb));
-  EXPECT_FALSE(WritePngRgb(dir_ / "b.png", 0, 0, {}));
-  EXPECT_FALSE(WritePngRgb(dir_ / "no such dir" / "c.png", 3, 2, rgb));
-  EXPECT_FALSE(WriteGraphicsPng(dir_ / "d.png", GraphicsView{}));  // not in graphics mode
+TEST_F(PngFile, RefusesPicturesThatDoNotFitAndUnwritablePlaces) {
+  IndexedPicture fits;
+  fits.width = 3;
+  fits.height = 2;
+  fits.bitDepth = 1;
+  fits.palette = {0xFFFFFF, 0};
+  fits.rows = {0x40, 0xA0};
+  ASSERT_FALSE(EncodePng(fits).empty());
+  const auto changed = [&](auto change) {
+    IndexedPicture picture = fits;
+    change(picture);
+    return EncodePng(picture).empty();
+  };
+  EXPECT_TRUE(changed([](IndexedPicture& p) { p.rows.push_back(0); }));
+  EXPECT_TRUE(changed([](IndexedPicture& p) { p.palette.push_back(0x123456); }));
+  EXPECT_TRUE(changed([](IndexedPicture& p) { p.palette.clear(); }));
+  EXPECT_TRUE(changed([](IndexedPicture& p) { p.bitDepth = 3; }));
+  EXPECT_TRUE(changed([](IndexedPicture& p) { p.width = 0; }));
+  EXPECT_TRUE(EncodeGraphicsPng(GraphicsView{}).empty());  // not in graphics mode
+  EXPECT_FALSE(WritePngFile(dir_ / "a.png", {}));
+  EXPECT_FALSE(WritePngFile(dir_ / "no such dir" / "b.png", EncodePng(fits)));
   EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// A picture written over the longer one of an earlier run is the new picture alone.
+TEST_F(PngFile, WritesOverAnEarlierPicture) {
+  const fs::path file = dir_ / "again.png";
+  {
+    std::ofstream earlier(file, std::ios::binary);
+    earlier << std::string(100000, 'x');
+  }
+  IndexedPicture picture;
+  picture.width = 8;
+  picture.height = 1;
+  picture.bitDepth = 1;
+  picture.palette = {0x000000, 0xFFFFFF};
+  picture.rows = {0x0F};
+  const std::vector<std::uint8_t> png = EncodePng(picture);
+  ASSERT_TRUE(WritePngFile(file, png));
+  EXPECT_EQ(fs::file_size(file), png.size());
+  EXPECT_EQ(ReadPng(file).rgb,
+            (std::vector<std::uint32_t>{0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
 }
 
 }  // namespace

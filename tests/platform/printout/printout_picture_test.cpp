@@ -35,6 +35,8 @@ PrintoutPage TestPage() {
   return page;
 }
 
+constexpr std::uint32_t kNoteRed = 0xCC0000;
+
 struct Pixels {
   int width = 0;
   int height = 0;
@@ -83,6 +85,32 @@ TEST(PrintoutPictureTest, HasThePixelsOfEarlierBuilds) {
   ASSERT_GT(bytes.size(), 25u);
   EXPECT_EQ(bytes[24], 2);
   EXPECT_EQ(bytes[25], 3);  // colour type: palette
+}
+
+// Without notes, two colours at one bit a pixel: every pixel as on the earlier page where no note
+// covers it.
+TEST(PrintoutPictureTest, APageWithoutNotesIsBlackOnWhite) {
+  printer_test::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "page.png";
+  PrintoutPage page = TestPage();
+  page.notes.clear();
+  ASSERT_TRUE(WritePrintoutPng(page, file));
+  const Pixels earlier =
+      ReadPng(std::filesystem::path(KV_SOURCE_DIR) / "tests/platform/printout/printout_page.png");
+  const Pixels now = ReadPng(file);
+  ASSERT_EQ(now.rgb.size(), earlier.rgb.size());
+  std::size_t differing = 0;
+  std::size_t black = 0;
+  for (std::size_t i = 0; i < now.rgb.size(); ++i) {
+    black += now.rgb[i] == 0;
+    if (earlier.rgb[i] != kNoteRed) differing += now.rgb[i] != earlier.rgb[i];
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(black, 0u);
+  const printer_test::Bytes bytes = printer_test::ReadFile(file);
+  ASSERT_GT(bytes.size(), 25u);
+  EXPECT_EQ(bytes[24], 1);
+  EXPECT_EQ(bytes[25], 3);
 }
 
 }  // namespace
