@@ -1,5 +1,6 @@
 #include "platform/headless/headless_front_end.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <system_error>
@@ -159,21 +160,46 @@ void HeadlessFrontEnd::RecordScreen(const Machine& machine) {
   snapshots_.push_back(std::move(snapshot));
 }
 
+const HeadlessFrontEnd::WrittenText& HeadlessFrontEnd::TextFiles(const TextScreenView& view) {
+  if (std::equal(view.cells.begin(), view.cells.end(), lastText_.cells.begin(),
+                 lastText_.cells.end())) {
+    return lastText_;
+  }
+  const VisibleText text = ReadVisibleText(view);
+  lastText_.cells.assign(view.cells.begin(), view.cells.end());
+  lastText_.lines = JoinLines(text.lines);
+  lastText_.attributes = JoinLines(text.attributes);
+  return lastText_;
+}
+
+const HeadlessFrontEnd::WrittenGraphics& HeadlessFrontEnd::GraphicsFiles(const GraphicsView& view) {
+  if (view.width == lastGraphics_.width && view.palette == lastGraphics_.palette &&
+      std::equal(view.pixels.begin(), view.pixels.end(), lastGraphics_.pixels.begin(),
+                 lastGraphics_.pixels.end())) {
+    return lastGraphics_;
+  }
+  lastGraphics_.width = view.width;
+  lastGraphics_.pixels.assign(view.pixels.begin(), view.pixels.end());
+  lastGraphics_.palette = view.palette;
+  lastGraphics_.png = EncodeGraphicsPng(view);
+  return lastGraphics_;
+}
+
 void HeadlessFrontEnd::WriteScreenFiles(const Machine& machine) {
   char number[16];
   std::snprintf(number, sizeof number, "%04zu", waits_);
   const std::filesystem::path base = recording_.directory / number;
   bool written = false;
   if (machine.Display() == DisplayKind::kText) {
-    const VisibleText text = ReadVisibleText(machine);
-    written = WriteText(base.string() + ".txt", JoinLines(text.lines)) &&
-              WriteText(base.string() + ".attr", JoinLines(text.attributes));
+    const WrittenText& text = TextFiles(machine.TextScreen());
+    written = WriteText(base.string() + ".txt", text.lines) &&
+              WriteText(base.string() + ".attr", text.attributes);
   } else if (!PngSupported()) {
     if (!pngNoted_) std::cerr << "headless: this build has no libpng; charts are not written\n";
     pngNoted_ = true;
     return;
   } else {
-    written = WritePngFile(base.string() + ".png", EncodeGraphicsPng(machine.GraphicsScreen()));
+    written = WritePngFile(base.string() + ".png", GraphicsFiles(machine.GraphicsScreen()).png);
   }
   if (!written && !screenWriteFailed_) {
     screenWriteFailed_ = true;

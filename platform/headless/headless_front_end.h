@@ -1,11 +1,13 @@
 // The headless front end: keys from a script, typed the way a person types them (only when the
 // program waits for one), a virtual clock on which delays take no real time, and the screen
-// written out at every wait for a key where it is asked for. Nothing else of the screens is
-// kept, so that a scripted run's memory does not grow with its length. A program that keeps asking
-// whether a key is waiting, again and again for a long time (the wait for a printer that stays off
-// line), waits for a key as a person sees it: a key is typed then too, so that a run never hangs.
+// written out at every wait for a key where it is asked for. Beyond the last screen written of
+// each kind, nothing of the screens is kept, so that a scripted run's memory does not grow with
+// its length. A program that keeps asking whether a key is waiting, again and again for a long
+// time (the wait for a printer that stays off line), waits for a key as a person sees it: a key
+// is typed then too, so that a run never hangs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -84,6 +86,23 @@ class HeadlessFrontEnd final : public FrontEnd {
   std::int64_t nowMs_ = 0;
   int bells_ = 0;
   bool ctrlCTyped_ = false;
+  // The files of the last text and graphics screen written, for a screen shown again unchanged
+  // (the main screen after a chart): its files are the same bytes.
+  struct WrittenText {
+    std::vector<std::uint8_t> cells;
+    std::string lines;
+    std::string attributes;
+  };
+  struct WrittenGraphics {
+    int width = 0;
+    std::vector<std::uint8_t> pixels;
+    std::array<std::uint32_t, 16> palette{};
+    std::vector<std::uint8_t> png;
+  };
+  const WrittenText& TextFiles(const TextScreenView& view);
+  const WrittenGraphics& GraphicsFiles(const GraphicsView& view);
+  WrittenText lastText_;
+  WrittenGraphics lastGraphics_;
   bool screenWriteFailed_ = false;
   bool pngNoted_ = false;
 };

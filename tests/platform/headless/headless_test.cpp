@@ -213,6 +213,54 @@ TEST(HeadlessTest, ScreensStayInMemoryOnlyWhenAsked) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "0002.txt"));
 }
 
+// A screen shown again unchanged is written as before, one changed in a single cell, attribute or
+// palette entry anew, and the longer files of an earlier run are written over.
+TEST(HeadlessTest, ScreensShownAgainAreWrittenAsBeforeAndChangedOnesAnew) {
+  TempDir dir;
+  for (const char* file : {"0001.txt", "0002.png", "0005.attr", "0006.png"}) {
+    dir.WriteFile(file, std::string(100000, 'x'));
+  }
+  HeadlessFrontEnd frontEnd(Script("a b c d e f g h"), {dir.Path()});
+  EmulatedPc pc(PcConfig{.adapter = Adapter::kEga}, frontEnd);
+  Graphics& gfx = pc.Gfx();
+  pc.Console().Write(Cp437("Grüße"));
+  pc.Keys().ReadKey();  // 1: text
+  int driver = graphics_driver::kDetect;
+  int mode = 0;
+  gfx.InitGraph(driver, mode, "");
+  ASSERT_EQ(gfx.GraphResult(), graphics_error::kOk);
+  gfx.Line(0, 0, 100, 0);
+  pc.Keys().ReadKey();  // 2: a line
+  pc.Keys().ReadKey();  // 3: the same
+  gfx.SetBkColor(1);
+  pc.Keys().ReadKey();  // 4: another background colour
+  gfx.CloseGraph();
+  pc.Console().Write(Cp437("Grüße"));
+  pc.Keys().ReadKey();  // 5: the text of 1 again
+  pc.Console().GotoXY(1, 1);
+  pc.Console().TextColor(14);
+  pc.Console().Write('G');
+  pc.Keys().ReadKey();  // 6: one attribute changed
+  gfx.InitGraph(driver, mode, "");
+  gfx.Line(0, 0, 100, 0);
+  pc.Keys().ReadKey();  // 7: the picture of 2 again, after others
+  gfx.SetColor(2);
+  gfx.Line(5, 5, 5, 5);
+  pc.Keys().ReadKey();  // 8: one pixel more
+  ASSERT_EQ(frontEnd.Waits(), 8u);
+  EXPECT_EQ(dir.ReadFile("0001.txt").substr(0, 8), "Grüße ");
+  EXPECT_EQ(dir.ReadFile("0001.txt").size(), 83u + 24u * 81u);  // ü and ß are two bytes
+  EXPECT_EQ(dir.ReadFile("0003.png"), dir.ReadFile("0002.png"));
+  EXPECT_NE(dir.ReadFile("0004.png"), dir.ReadFile("0002.png"));
+  EXPECT_EQ(dir.ReadFile("0005.txt"), dir.ReadFile("0001.txt"));
+  EXPECT_EQ(dir.ReadFile("0005.attr"), dir.ReadFile("0001.attr"));
+  EXPECT_EQ(dir.ReadFile("0006.txt"), dir.ReadFile("0001.txt"));
+  EXPECT_EQ(dir.ReadFile("0006.attr").substr(0, 4), "0E07");
+  EXPECT_EQ(dir.ReadFile("0007.png"), dir.ReadFile("0002.png"));
+  EXPECT_NE(dir.ReadFile("0008.png"), dir.ReadFile("0007.png"));
+  EXPECT_LT(dir.ReadFile("0002.png").size(), 100000u);
+}
+
 TEST(HeadlessTest, KeysFromAStreamAreReadAsTheyAreNeeded) {
   std::istringstream in("a b\n<Ahead> c\nd\n");
   HeadlessFrontEnd frontEnd(in);
