@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,7 +44,11 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, HostCalls& host) {
 bool OverwriteFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool written = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  struct stat before {};
+  const auto length = static_cast<off_t>(bytes.size());
+  // Cut only what is longer: the call takes longer than the write of a small file.
+  bool written = ::fstat(fd, &before) == 0 && WriteAll(fd, bytes) &&
+                 (before.st_size <= length || ::ftruncate(fd, length) == 0);
   written = ::close(fd) == 0 && written;
   return written;
 }
