@@ -1,8 +1,8 @@
 // The hard copy and the screen dumps as a scripted session makes them, in one process: the
 // simulator on the headless front end with the printer of a run (the raw LPT1 file and the
 // pictures of each printout next to it). The hard copy is timed as a whole run up to the demand
-// chart with and without Alt-H, and its pictures on their own; the day with and without its
-// screens written.
+// chart with and without Alt-H, and its pictures on their own; the day without its screens and
+// with them, written over those of the run before or into a new directory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -89,38 +89,49 @@ int Play(const std::vector<platform::ScriptedKey>& keys, const fs::path& dir,
   return -1;
 }
 
-void RunScript(benchmark::State& state, const std::string& script, bool screens) {
+// Screens: none, written over those of the run before (as a script run again does), or into a
+// new directory.
+enum class Screens { kNone, kWrittenOver, kNewDirectory };
+
+void RunScript(benchmark::State& state, const std::string& script, Screens screens) {
   const WorkDir dir;
   const std::vector<platform::ScriptedKey> keys = Keys(script);
-  const fs::path screenDir = screens ? dir.Path() / "screens" : fs::path();
+  const fs::path screenDir = screens == Screens::kNone ? fs::path() : dir.Path() / "screens";
   for (auto _ : state) {
     state.PauseTiming();
     dir.RemovePrintouts();
+    std::error_code ignored;
+    if (screens == Screens::kNewDirectory) fs::remove_all(screenDir, ignored);
     state.ResumeTiming();
     if (Play(keys, dir.Path(), screenDir) != 0) state.SkipWithError("the run did not end with 0");
   }
 }
 
 void BM_ChartShown(benchmark::State& state) {
-  RunScript(state, kChart, false);
+  RunScript(state, kChart, Screens::kNone);
 }
 BENCHMARK(BM_ChartShown)->Unit(benchmark::kMillisecond);
 
 // The difference to BM_ChartShown is one hard copy: the LPT1 stream, the PNG and the PDF.
 void BM_ChartHardCopy(benchmark::State& state) {
-  RunScript(state, kChartHardCopy, false);
+  RunScript(state, kChartHardCopy, Screens::kNone);
 }
 BENCHMARK(BM_ChartHardCopy)->Unit(benchmark::kMillisecond);
 
 void BM_DayWithoutScreens(benchmark::State& state) {
-  RunScript(state, DayKeys(), false);
+  RunScript(state, DayKeys(), Screens::kNone);
 }
 BENCHMARK(BM_DayWithoutScreens)->Unit(benchmark::kMillisecond);
 
 void BM_DayWithScreens(benchmark::State& state) {
-  RunScript(state, DayKeys(), true);
+  RunScript(state, DayKeys(), Screens::kWrittenOver);
 }
 BENCHMARK(BM_DayWithScreens)->Unit(benchmark::kMillisecond);
+
+void BM_DayWithScreensInANewDirectory(benchmark::State& state) {
+  RunScript(state, DayKeys(), Screens::kNewDirectory);
+}
+BENCHMARK(BM_DayWithScreensInANewDirectory)->Unit(benchmark::kMillisecond);
 
 // The page of the demand chart's hard copy, laid out from the stream that Alt-H sends.
 platform::printout::PrintoutPage ChartPage() {
