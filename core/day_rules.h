@@ -3,13 +3,25 @@
 // is one of 0..24 (DecodeDayState refuses any other) and the selected plant one of 1..9.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include "core/day_services.h"
 #include "core/day_state.h"
 
 namespace core {
 
-// Rounds to the nearest whole number, halves away from zero.
-double Round(double value);
+// Rounds to the nearest whole number, halves away from zero, as std::round does (the sign of
+// a zero kept; NaN, infinities and whole numbers from 2^52 on unchanged), without the call into
+// the C library and without a branch on the fraction, which is random for the LW output.
+inline double Round(double value) {
+  constexpr double kAllWhole = 4503599627370496.0;  // 2^52: from here on every double is whole
+  const double size = std::fabs(value);
+  if (!(size < kAllWhole)) return value;
+  const auto whole = static_cast<double>(static_cast<std::int64_t>(size));  // toward zero
+  const double up = size - whole >= 0.5 ? 1.0 : 0.0;                        // exact difference
+  return std::copysign(whole + up, value);
+}
 
 // Built-in day.
 void SetUpNewDay(DayState& day);
