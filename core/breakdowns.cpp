@@ -1,12 +1,11 @@
 // Random breakdowns of the thermal plants and the gas turbines, with the siren.
 #include "core/day_rules.h"
+#include "core/plant_pass.h"
 #include "platform/cp437.h"
 
 namespace core {
 namespace {
 
-constexpr double kNuclearRisk = 0.003;  // per hour
-constexpr double kOtherRisk = 0.0028;
 // Up from 100 Hz to 1500 Hz, twice down to 500 Hz and up again, then down to 100 Hz: 6806 steps
 // of 2 ms.
 constexpr platform::ToneRamp kSirenRamps[] = {
@@ -38,15 +37,7 @@ const BreakdownTexts& Cp437BreakdownTexts() {
 
 void TestBreakdown(DayState& day, RandomSource& random, SoundOutput& sound) {
   const int p = day.plantIndex;
-  if (p < 1 || p > kPlants) return;
-  const int h = day.hour;
-  const double risk = p == kKE ? kNuclearRisk : kOtherRisk;
-  const double r = random.Next();
-  if (r < risk && !day.outOfService[h][p]) {
-    day.outOfService[h + 1][p] = true;
-    if (day.output[h][p] > 0) day.breakdownHour[h + 1] = true;
-    BreakDown(day, sound);
-  }
+  if (p >= 1 && p <= kPlants) TestBreakdown(day, day.hour, p, random.Next(), sound);
 }
 
 void BreakDown(DayState& day, SoundOutput& sound) {

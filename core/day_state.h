@@ -34,7 +34,7 @@ struct PString {
 
   std::string_view View() const { return {chars.data(), length}; }
   // Keeps at most N characters; the bytes behind the length are cleared.
-  void Assign(std::string_view text) {
+  constexpr void Assign(std::string_view text) {
     chars.fill(0);
     length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
     for (std::size_t i = 0; i < length; ++i) chars[i] = text[i];

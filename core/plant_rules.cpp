@@ -1,10 +1,13 @@
 // What stands between the player's plan and the delivered output: the values a plant can
 // run at, the choice of the regulating plant, start-up times, the hourly carries and the
 // domestic-coal obligation; and the random variation of the demand.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
 #include "core/day_rules.h"
+#include "core/draws.h"
+#include "core/plant_pass.h"
 
 namespace core {
 namespace {
@@ -52,11 +55,14 @@ void EndRegulation(DayState& day, int p) {
 }  // namespace
 
 void VaryDemand(DayState& day, RandomSource& random) {
-  for (int k = 0; k <= kLastHour; ++k) {
-    const double r1 = random.Next();
-    const double r2 = random.Next();
-    day.demand[k] = day.demand[k] * 0.05 * (r2 - r1) + day.demand[k];
-  }
+  constexpr std::size_t kDraws = 2 * (kLastHour + 1);  // two for each hour
+  WithDraws<kDraws>(random, kDraws, [&day](auto& draws) {
+    for (int k = 0; k <= kLastHour; ++k) {
+      const double r1 = draws.Next();
+      const double r2 = draws.Next();
+      day.demand[k] = day.demand[k] * 0.05 * (r2 - r1) + day.demand[k];
+    }
+  });
 }
 
 void CheckEntryValue(DayState& day) {
@@ -95,14 +101,7 @@ void ChooseAutoPlant(DayState& day) {
 
 void ApplyStartUp(DayState& day) {
   const int p = day.plantIndex;
-  if (p < 1 || p > kPlants) return;
-  const int h = day.hour;
-  const int next = h + 1;
-  const double plan = day.plan[h][p];
-  if (plan > 0 && day.startUpLeft[p] > 0) --day.startUpLeft[p];
-  if (plan == 0 && day.startUpTime[p] > day.startUpLeft[p]) ++day.startUpLeft[p];
-  day.output[next][p] = day.startUpLeft[p] == 0 ? plan : day.output[h][p];
-  if (plan == 0) day.output[next][p] = 0;
+  if (p >= 1 && p <= kPlants) ApplyStartUp(day, day.hour, p);
 }
 
 void CarryAutoSettings(DayState& day) {

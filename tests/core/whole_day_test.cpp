@@ -2,6 +2,10 @@
 // it without a screen.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <span>
+
 #include "core/day_rules.h"
 #include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
@@ -43,6 +47,135 @@ DayState RunScriptedDay() {
   day.hour = core::kLastHour;
   core::ComputeDayResults(day);
   return day;
+}
+
+// Draws from a 32-bit linear congruential generator; every 23rd draw lies below every breakdown
+// risk, so that plants break down in most days, and every 29th between the risk of KE and the
+// lower one of the others. It draws ahead when asked to, or leaves each draw to Next.
+class SteppedRandom final : public core::RandomSource {
+ public:
+  explicit SteppedRandom(bool drawsAhead) : drawsAhead_(drawsAhead) {}
+  double Next() override {
+    state_ = state_ * 1664525u + 1013904223u;
+    ++draws_;
+    if (draws_ % 23 == 0) return 0.001;
+    if (draws_ % 29 == 0) return 0.0029;
+    return state_ / 4294967296.0;
+  }
+  bool DrawAhead(std::span<double> draws) override {
+    if (!drawsAhead_) return false;
+    for (double& draw : draws) draw = SteppedRandom::Next();
+    return true;
+  }
+
+ private:
+  bool drawsAhead_;
+  std::uint32_t state_ = 2024;
+  std::uint64_t draws_ = 0;
+};
+
+// FNV-1a over bytes and over the bit patterns of doubles.
+class Digest {
+ public:
+  void Add(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) value_ = (value_ ^ byte) * 1099511628211u;
+  }
+  void Add(double number) {
+    const auto bits = std::bit_cast<std::uint64_t>(number);
+    for (int i = 0; i < 64; i += 8) value_ = (value_ ^ ((bits >> i) & 0xFF)) * 1099511628211u;
+  }
+  template <typename T, std::size_t N>
+  void Add(const std::array<T, N>& numbers) {
+    for (const T& number : numbers) Add(number);
+  }
+  std::uint64_t Value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 14695981039346656037u;
+};
+
+// A day with breakdowns, changing regulating plants, PS running dry and pumping over the top.
+DayState PlayChangingDay(core::RandomSource& random, core_test::RecordingSound& sound) {
+  DayState day = core_test::StartedDay(random);
+  for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
+    switch (day.hour) {
+      case 0:
+        core_test::EnterValue(day, core::kK1, 300);
+        core_test::EnterValue(day, core::kGA, 300);
+        core_test::EnterValue(day, core::kK3, 600);
+        break;
+      case 3:
+        core_test::EnterAuto(day, core::kGA);
+        core_test::EnterValue(day, core::kGT, 150);
+        break;
+      case 6:
+        core_test::EnterValue(day, core::kK2, 600);
+        core_test::EnterValue(day, core::kOE, 200);
+        break;
+      case 8:
+        core_test::EnterAuto(day, core::kPS);
+        break;
+      case 12:
+        core_test::EnterAuto(day, core::kK1);
+        core_test::EnterValue(day, core::kGT, 0);
+        break;
+      case 15:
+        core_test::EnterValue(day, core::kPS, -420);
+        break;
+      case 19:
+        core_test::EnterValue(day, core::kPS, 600);
+        core_test::EnterAuto(day, core::kOE);
+        break;
+      default:
+        break;
+    }
+    core::RunHourPass(day, random, sound);
+  }
+  day.hour = core::kLastHour;
+  core::ComputeDayResults(day);
+  return day;
+}
+
+// Thirty days from one generator, each folded into the digest with its record, the exact doubles
+// of its hours and results, and the tones of its sirens: any change to what a rule computes or
+// to the draws it makes changes the digest. The same whether the rules draw ahead or not.
+void ExpectTheKnownThirtyDays(bool drawsAhead) {
+  SCOPED_TRACE(drawsAhead ? "drawn ahead" : "drawn one by one");
+  SteppedRandom random(drawsAhead);
+  core_test::RecordingSound sound;
+  Digest digest;
+  int breakdownHours = 0;
+  DayState day{};
+  for (int i = 0; i < 30; ++i) {
+    day = PlayChangingDay(random, sound);
+    digest.Add(core::EncodeDayState(day));
+    for (const auto& hour : day.output) digest.Add(hour);
+    for (const auto& hour : day.plan) digest.Add(hour);
+    digest.Add(day.totalOutput);
+    digest.Add(day.demand);
+    digest.Add(day.storageLevel);
+    digest.Add(day.autoMinActive);
+    digest.Add(day.autoMaxActive);
+    for (const double result : {day.totalCost, day.totalDemand, day.surplusPenalty,
+                                day.shortfallPenalty, day.balanceGap, day.obligationLeft}) {
+      digest.Add(result);
+    }
+    for (const bool broken : day.breakdownHour) breakdownHours += broken ? 1 : 0;
+  }
+  for (const int hertz : sound.tones) digest.Add(static_cast<double>(hertz));
+  EXPECT_EQ(breakdownHours, 124);
+  EXPECT_EQ(sound.sweeps.size(), 125u);
+  EXPECT_EQ(digest.Value(), 12705958860333985077u);
+  // The results of the last day, exactly.
+  EXPECT_EQ(day.totalCost, 0x1.d5fca1e31fac1p+19);
+  EXPECT_EQ(day.totalDemand, 0x1.5fcf23a89271ep+15);
+  EXPECT_EQ(day.surplusPenalty, 0x1.afba693b12665p+10);
+  EXPECT_EQ(day.shortfallPenalty, 0x1.1c5134670fc19p+19);
+}
+
+TEST(WholeDay, ThirtyDaysWithBreakdownsGiveTheirKnownRecordsAndResults) {
+  ExpectTheKnownThirtyDays(false);
+  ExpectTheKnownThirtyDays(true);
 }
 
 TEST(WholeDay, SameBytesOnEveryRun) {
