@@ -3,6 +3,7 @@
 // domestic-coal obligation; and the random variation of the demand.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/day_rules.h"
@@ -41,6 +42,12 @@ bool CanRunAt(const DayState& day, int p, int v) {
     default:
       return true;  // LW is not planned; the V command refuses it before
   }
+}
+
+// The flags of plants 1..9 from one hour's row into another's, element 0 left as it is: in a
+// few moves, where a loop of them would become a call into the C library.
+void CopyPlants(const PlantArray<bool>& from, PlantArray<bool>& to) {
+  std::memcpy(&to[1], &from[1], kPlants * sizeof(bool));
 }
 
 void EndRegulation(DayState& day, int p) {
@@ -117,15 +124,13 @@ void CarryAutoSettings(DayState& day) {
 
 void CarryAutoFlags(DayState& day) {
   const int h = day.hour;
-  for (int p = 1; p <= kPlants; ++p) {
-    day.autoActive[h + 1][p] = day.autoSet[h][p];
-    day.autoSet[h + 1][p] = day.autoSet[h][p];
-  }
+  CopyPlants(day.autoSet[h], day.autoActive[h + 1]);
+  CopyPlants(day.autoSet[h], day.autoSet[h + 1]);
 }
 
 void CarryOutOfService(DayState& day) {
   const int h = day.hour;
-  for (int p = 1; p <= kPlants; ++p) day.outOfService[h + 1][p] = day.outOfService[h][p];
+  CopyPlants(day.outOfService[h], day.outOfService[h + 1]);
 }
 
 void DeductObligation(DayState& day) {
