@@ -10,6 +10,7 @@
 
 #include "core/day_state.h"
 #include "core/real_image.h"
+#include "core/real_runs.h"
 
 namespace core {
 namespace {
@@ -35,13 +36,18 @@ constexpr void HourSlots(Io& io, auto& array) {
 
 template <typename Io>
 constexpr void PlantSlots(Io& io, auto& array) {
-  io.Skip(FileBytes<std::remove_reference_t<decltype(array[0])>>());
+  io.Unused(array[0]);
   io.Fields(std::span(array).template subspan<1>());
 }
 
+// A writer or reader may take a grid of reals whole, element 0 of each hour included.
 template <typename Io>
 constexpr void HourPlantSlots(Io& io, auto& array) {
-  for (auto& row : array) PlantSlots(io, row);
+  if constexpr (requires { io.RealGrid(array); }) {
+    io.RealGrid(array);
+  } else {
+    for (auto& row : array) PlantSlots(io, row);
+  }
 }
 
 // The layout, visited by the layout check, the writer and the reader alike. At() names the
@@ -97,7 +103,8 @@ constexpr void VisitDayFields(Day& day, Io& io) {
 }
 
 // Walks the layout without data, so that the offsets above are checked against the widths
-// of the fields at compile time.
+// of the fields at compile time. Reals are read and written as eight bytes: the two above a
+// real must lie within the image.
 class LayoutCheck {
  public:
   constexpr LayoutCheck& At(std::size_t offset, std::string_view) {
@@ -106,12 +113,17 @@ class LayoutCheck {
   }
   constexpr void Skip(std::size_t bytes) { position_ += bytes; }
   template <typename T>
+  constexpr void Unused(const T& value) {
+    Field(value);
+  }
+  template <typename T>
   constexpr void Field(const T&) {
+    if constexpr (std::is_same_v<T, double>) ok_ = ok_ && position_ + 8 <= kDayStateBytes;
     position_ += FileBytes<T>();
   }
   template <typename T, std::size_t N>
-  constexpr void Fields(std::span<const T, N>) {
-    position_ += N * FileBytes<T>();
+  constexpr void Fields(std::span<const T, N> values) {
+    for (const T& value : values) Field(value);
   }
   constexpr bool Ok() const { return ok_; }
 
@@ -128,43 +140,6 @@ constexpr bool LayoutMatchesOffsets() {
 }
 static_assert(LayoutMatchesOffsets(), "field widths disagree with the file offsets");
 
-// Eight bytes, lowest first: one load or store on a little-endian machine. A real takes six of
-// them; the two above it belong to the next field.
-void StoreWord(std::uint8_t* out, std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &word, sizeof word);
-  } else {
-    for (std::size_t i = 0; i < sizeof word; ++i)
-      out[i] = static_cast<std::uint8_t>(word >> (8 * i));
-  }
-}
-
-std::uint64_t LoadWord(const std::uint8_t* in) {
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, in, sizeof word);
-  } else {
-    for (std::size_t i = 0; i < sizeof word; ++i) word |= std::uint64_t{in[i]} << (8 * i);
-  }
-  return word;
-}
-
-// A run of reals, each stored or loaded as eight bytes but the last: the two above a real belong
-// to the next one, which is written after it.
-std::uint8_t* PutReals(std::uint8_t* out, std::span<const double> values) {
-  const std::size_t last = values.size() - 1;
-  for (std::size_t i = 0; i < last; ++i) StoreWord(out + i * kRealBytes, RealWord(values[i]));
-  EncodeReal(values[last], std::span(out + last * kRealBytes, kRealBytes).first<kRealBytes>());
-  return out + values.size() * kRealBytes;
-}
-
-const std::uint8_t* TakeReals(const std::uint8_t* in, std::span<double> values) {
-  const std::size_t last = values.size() - 1;
-  for (std::size_t i = 0; i < last; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
-  values[last] = DecodeReal(std::span(in + last * kRealBytes, kRealBytes).first<kRealBytes>());
-  return in + values.size() * kRealBytes;
-}
-
 // Keeps the characters below the length and clears the others. A byte-sized index and a mask
 // rather than a condition let the compiler copy many characters at once.
 template <std::size_t N, typename From, typename To>
@@ -176,13 +151,21 @@ void CopyText(const From* from, std::uint8_t length, To* to) {
   }
 }
 
-// Writes into an image of zeros: what is skipped stays 0.
+// Writes the image in file order, every byte of it. A real is stored as eight bytes whose top
+// two are 0; the field after it is written later and overwrites them.
 class ImageWriter {
  public:
-  explicit ImageWriter(DayImage& zeros) : next_(zeros.data()) {}
+  explicit ImageWriter(DayImage& image) : next_(image.data()) {}
 
   ImageWriter& At(std::size_t, std::string_view) { return *this; }
-  void Skip(std::size_t bytes) { next_ += bytes; }
+  void Skip(std::size_t bytes) {
+    std::memset(next_, 0, bytes);
+    next_ += bytes;
+  }
+  template <typename T>
+  void Unused(const T&) {
+    Skip(FileBytes<T>());
+  }
   template <typename T>
   void Field(const T& value) {
     next_ = Put(next_, value);
@@ -195,7 +178,12 @@ class ImageWriter {
   }
   template <std::size_t N>
   void Fields(std::span<const double, N> values) {
-    next_ = PutReals(next_, values);
+    PutRealRun(values, next_);
+    next_ += N * kRealBytes;
+  }
+  void RealGrid(const HourPlantArray<double>& grid) {
+    PutRealGrid(grid, next_);
+    next_ += sizeof grid / sizeof(double) * kRealBytes;
   }
 
  private:
@@ -222,7 +210,7 @@ class ImageWriter {
     return out + 1;
   }
   static std::uint8_t* Put(std::uint8_t* out, double value) {
-    EncodeReal(value, std::span(out, kRealBytes).first<kRealBytes>());
+    PutRealRun(std::span(&value, 1), out);
     return out + kRealBytes;
   }
   template <std::size_t N>
@@ -236,6 +224,26 @@ class ImageWriter {
   std::uint8_t* next_;
 };
 
+// Eight bytes, lowest first: one load on a little-endian machine. A real takes six of them; the
+// two above it belong to the next field.
+std::uint64_t LoadWord(const std::uint8_t* in) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, in, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < sizeof word; ++i) word |= std::uint64_t{in[i]} << (8 * i);
+  }
+  return word;
+}
+
+// A run of reals, each loaded as eight bytes but the last.
+const std::uint8_t* TakeReals(const std::uint8_t* in, std::span<double> values) {
+  const std::size_t last = values.size() - 1;
+  for (std::size_t i = 0; i < last; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
+  values[last] = DecodeReal(std::span(in + last * kRealBytes, kRealBytes).first<kRealBytes>());
+  return in + values.size() * kRealBytes;
+}
+
 class ImageReader {
  public:
   explicit ImageReader(std::span<const std::uint8_t, kDayStateBytes> image) : next_(image.data()) {}
@@ -245,6 +253,11 @@ class ImageReader {
     return *this;
   }
   void Skip(std::size_t bytes) { next_ += bytes; }
+  // Into a record of zeros: what belongs to no plant stays 0.
+  template <typename T>
+  void Unused(const T&) {
+    next_ += FileBytes<T>();
+  }
   template <typename T>
   void Field(T& value) {
     next_ = Take(next_, value);
@@ -328,7 +341,7 @@ DayImageCheck CheckIndices(const DayState& day) {
 }  // namespace
 
 DayImage EncodeDayState(const DayState& day) {
-  DayImage image{};
+  DayImage image;
   ImageWriter writer(image);
   VisitDayFields(day, writer);
   return image;

@@ -2,8 +2,8 @@
 // (lowest byte first) with the sign in the top bit of byte 5.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,39 +23,54 @@ inline constexpr int kSignBit = 47;
 inline constexpr std::uint64_t kExponentShift = 1023 - 129;  // from the real's bias to the double's
 inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
 inline constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
-inline constexpr std::uint64_t kDoubleInfinity = std::uint64_t{0x7FF} << kDoubleFractionBits;
-// The smallest and the largest double magnitude that the real holds: 2^-128 and about 1.7e38.
-inline constexpr std::uint64_t kSmallestMagnitude = (kExponentShift + 1) << kDoubleFractionBits;
-inline constexpr std::uint64_t kLargestMagnitude =
-    (kExponentShift + 255) << kDoubleFractionBits | kFractionMask << kDroppedBits;
+// The smallest and the largest magnitude that the real holds: 2^-128 and about 1.7e38. The
+// largest has its dropped bits clear, so that rounding keeps it.
+inline constexpr double kSmallest = 0x1p-128;
+inline constexpr double kLargest = 0x1.fffffffffep126;
+inline constexpr auto kSmallestBits = __builtin_bit_cast(std::uint64_t, kSmallest);
 
 }  // namespace real_form
 
-// The six bytes of the real as one little-endian word. The fraction is rounded to 39 bits, ties
-// to even. Magnitudes below 2^-128 become 0. The format has no infinity and no NaN: magnitudes
-// beyond its largest value and the infinities saturate to the largest value with their sign;
-// NaN is stored as 0. Word operations without jumps: a day image holds 657 reals, its zeros lie
-// among the other values without a pattern, and a mispredicted jump costs more than a conversion.
-constexpr std::uint64_t RealWord(double value) {
+// The word of a value whose magnitude does not exceed the largest real: the fraction rounded to
+// 39 bits, ties to even, and 0 for magnitudes below 2^-128.
+// Only integer operations that the compiler does for two or four values at once in a vector
+// register (and, or, shifts, adds), and no jumps: a day image holds 657 reals, and its zeros lie
+// among the other values without a pattern.
+inline std::uint64_t RealWordInRange(double value) {
   using namespace real_form;
   // The builtin, since the libc++ of the web build has no std::bit_cast.
   const auto bits = __builtin_bit_cast(std::uint64_t, value);
   const std::uint64_t magnitude = bits & ~kDoubleSign;
-  // The largest value has its dropped bits clear, so that rounding keeps it.
-  const std::uint64_t clamped = std::min(magnitude, kLargestMagnitude);
   // Adding just under half of the dropped part, and the kept part's lowest bit, rounds to nearest
-  // with ties to even; a carry out of the fraction runs on into the exponent, as it must.
+  // with ties to even; a carry out of the fraction runs on into the exponent, as it must. The
+  // same addition moves the exponent from the double's bias to the real's.
   const std::uint64_t rounded =
-      clamped + ((std::uint64_t{1} << (kDroppedBits - 1)) - 1) + ((clamped >> kDroppedBits) & 1);
-  const std::uint64_t exponent = (rounded >> kDoubleFractionBits) - kExponentShift;
+      magnitude +
+      ((std::uint64_t{1} << (kDroppedBits - 1)) - 1 - (kExponentShift << kDoubleFractionBits)) +
+      ((magnitude >> kDroppedBits) & 1);
+  const std::uint64_t exponent = rounded >> kDoubleFractionBits;
   const std::uint64_t fraction = (rounded >> (kDroppedBits - 8)) & (kFractionMask << 8);
   const std::uint64_t sign = (bits >> (63 - kSignBit)) & (std::uint64_t{1} << kSignBit);
-  // Zero, NaN and what lies below 2^-128 give 0: the difference from the smallest magnitude
-  // wraps below it, and the difference to the infinity above it.
-  const std::uint64_t aboveSmallest = magnitude - kSmallestMagnitude;
-  const std::uint64_t outside =
-      (aboveSmallest | (kDoubleInfinity - kSmallestMagnitude - aboveSmallest)) >> 63;
-  return (exponent | fraction | sign) & (outside - 1);
+  // The difference wraps below the smallest magnitude and leaves only then the top bit set.
+  const std::uint64_t below = (magnitude - kSmallestBits) >> 63;
+  return (exponent | fraction | sign) & (below - 1);
+}
+
+// The six bytes of the real as one little-endian word; the two bytes above them are 0. The format
+// has no infinity and no NaN: magnitudes beyond its largest value and the infinities saturate to
+// the largest value with their sign; NaN is stored as 0.
+inline std::uint64_t RealWord(double value) {
+  using namespace real_form;
+  if (std::isnan(value)) return 0;
+  return RealWordInRange(std::fabs(value) > kLargest ? std::copysign(kLargest, value) : value);
+}
+
+// The top bit is set when the magnitude lies beyond the largest real or is NaN, where
+// RealWordInRange does not give the real's word; or-ed over a run, it tells for the whole run.
+inline std::uint64_t BeyondLargest(double value) {
+  using namespace real_form;
+  const auto magnitude = __builtin_bit_cast(std::uint64_t, std::fabs(value));
+  return magnitude + ((std::uint64_t{1} << 63) - 1 - __builtin_bit_cast(std::uint64_t, kLargest));
 }
 
 // Exact, since every 6-byte real is a double. An exponent byte of 0 reads as 0.0.

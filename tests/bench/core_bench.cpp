@@ -2,10 +2,12 @@
 // record.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/day_rules.h"
 #include "tests/core/core_test_support.h"
@@ -139,9 +141,34 @@ void WholeDayWithBreakdowns(benchmark::State& state) {
 }
 BENCHMARK(WholeDayWithBreakdowns);
 
-void EncodeAndDecode(benchmark::State& state) {
+// The record as saved at the start of the day, where the hours still to come hold zeros, and as
+// saved at its end, where every hour holds values.
+core::DayState RecordToSave(bool played) {
   LinearCongruential random;
   core::DayState day = core_test::StartedDay(random);
+  if (played) {
+    core_test::SilentSound sound;
+    core_test::EnterValue(day, core::kK1, 300);
+    core_test::EnterValue(day, core::kGA, 300);
+    for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
+      if (day.hour == 2) core_test::EnterAuto(day, core::kGA);
+      core::RunHourPass(day, random, sound);
+    }
+    day.hour = core::kLastHour;
+    core::ComputeDayResults(day);
+  }
+  return day;
+}
+
+// The machine is shared: the least time of the repetitions is the one least disturbed.
+void RecordStatistics(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ComputeStatistics("min", [](const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+  });
+}
+
+void EncodeAndDecode(benchmark::State& state) {
+  const core::DayState day = RecordToSave(state.range(0) != 0);
   core::DayState loaded{};
   for (auto _ : state) {
     const core::DayImage image = core::EncodeDayState(day);
@@ -149,25 +176,23 @@ void EncodeAndDecode(benchmark::State& state) {
     benchmark::DoNotOptimize(loaded);
   }
 }
-BENCHMARK(EncodeAndDecode);
+BENCHMARK(EncodeAndDecode)->ArgName("played")->Arg(0)->Arg(1)->Apply(RecordStatistics);
 
 void Encode(benchmark::State& state) {
-  LinearCongruential random;
-  const core::DayState day = core_test::StartedDay(random);
+  const core::DayState day = RecordToSave(state.range(0) != 0);
   for (auto _ : state) benchmark::DoNotOptimize(core::EncodeDayState(day));
 }
-BENCHMARK(Encode);
+BENCHMARK(Encode)->ArgName("played")->Arg(0)->Arg(1)->Apply(RecordStatistics);
 
 void Decode(benchmark::State& state) {
-  LinearCongruential random;
-  const core::DayImage image = core::EncodeDayState(core_test::StartedDay(random));
+  const core::DayImage image = core::EncodeDayState(RecordToSave(state.range(0) != 0));
   core::DayState loaded{};
   for (auto _ : state) {
     benchmark::DoNotOptimize(core::DecodeDayState(image, loaded));
     benchmark::DoNotOptimize(loaded);
   }
 }
-BENCHMARK(Decode);
+BENCHMARK(Decode)->ArgName("played")->Arg(0)->Arg(1)->Apply(RecordStatistics);
 
 }  // namespace
 

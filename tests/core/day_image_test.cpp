@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/day_state.h"
@@ -261,6 +266,191 @@ TEST(DayImage, DecodesHandWrittenImage) {
                                              6088 + 35, 6952,     7029};
   EXPECT_EQ(changed, expected);
   EXPECT_EQ(again[6088 + 35], 1);
+}
+
+// The 6-byte real as its definition states it, worked out bit by bit with whole numbers: byte 0
+// the exponent e (value 2^(e-129)), bytes 1 to 5 the fraction of 39 bits below the leading 1,
+// lowest byte first, the sign in the top bit of byte 5; the fraction rounded to nearest, a tie
+// to the even fraction. Below 2^-128 and NaN: 0. Beyond the largest value: the largest value.
+std::array<std::uint8_t, 6> ReferenceBytes(double value) {
+  std::array<std::uint8_t, 6> bytes{};
+  if (std::isnan(value) || std::fabs(value) < std::ldexp(1.0, -128)) return bytes;
+  long e = 255;
+  std::uint64_t fraction = (std::uint64_t{1} << 39) - 1;
+  if (std::fabs(value) <= std::ldexp(2.0 - std::ldexp(1.0, -39), 126)) {
+    int exponent = 0;
+    const double significand = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+    // 53 bits with the leading 1 on top; the real keeps 40 of them.
+    const auto bits53 = static_cast<std::uint64_t>(std::ldexp(significand, 53));
+    std::uint64_t kept = bits53 / 8192;
+    const std::uint64_t dropped = bits53 % 8192;
+    if (dropped > 4096 || (dropped == 4096 && kept % 2 == 1)) ++kept;
+    e = exponent - 1 + 129;
+    if (kept == (std::uint64_t{1} << 40)) {
+      kept /= 2;
+      ++e;
+    }
+    fraction = kept - (std::uint64_t{1} << 39);
+  }
+  bytes[0] = static_cast<std::uint8_t>(e);
+  for (int i = 1; i <= 5; ++i) bytes[i] = static_cast<std::uint8_t>(fraction >> (8 * (i - 1)));
+  if (std::signbit(value)) bytes[5] |= 0x80;
+  return bytes;
+}
+
+double ReferenceValue(const std::uint8_t* bytes) {
+  if (bytes[0] == 0) return 0.0;
+  std::uint64_t fraction = bytes[5] & 0x7F;
+  for (int i = 4; i >= 1; --i) fraction = fraction * 256 + bytes[i];
+  const double magnitude =
+      std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -39), bytes[0] - 129);
+  return (bytes[5] & 0x80) != 0 ? -magnitude : magnitude;
+}
+
+// Every real of the record with its offset in the image.
+std::vector<std::pair<double*, std::size_t>> RealSlots(DayState& day) {
+  std::vector<std::pair<double*, std::size_t>> slots;
+  std::size_t offset = 80;
+  for (auto* hours : {&day.totalOutput, &day.demand, &day.storageLevel, &day.autoMinActive,
+                      &day.autoMaxActive, &day.autoMinSet, &day.autoMaxSet}) {
+    for (double& value : *hours) {
+      slots.emplace_back(&value, offset);
+      offset += 6;
+    }
+  }
+  for (const auto& [grid, start] :
+       {std::pair{&day.output, std::size_t{2968}}, std::pair{&day.plan, std::size_t{4528}}}) {
+    for (int h = 0; h < core::kHourSlots; ++h) {
+      for (int p = 1; p <= core::kPlants; ++p)
+        slots.emplace_back(&(*grid)[h][p], start + 60 * h + 6 * p);
+    }
+  }
+  offset = 6977;
+  for (double* single : {&day.entryValue, &day.obligationLeft, &day.totalCost, &day.totalDemand,
+                         &day.surplusPenalty, &day.shortfallPenalty, &day.balanceGap}) {
+    slots.emplace_back(single, offset);
+    offset += 6;
+  }
+  return slots;
+}
+
+// Doubles at the edges of the form, then random ones: all over the range of doubles, in the
+// range of the form, and with the dropped bits at and around the half-way point.
+std::vector<double> TestDoubles() {
+  const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+  const double smallest = std::ldexp(1.0, -128);
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                2.0,
+                                0.5,
+                                3000.0,
+                                -70.0,
+                                600.0,
+                                -140.0,
+                                0.1,
+                                1.0 / 3.0,
+                                smallest,
+                                -smallest,
+                                std::nextafter(smallest, 0.0),
+                                -std::nextafter(smallest, 0.0),
+                                std::nextafter(smallest, 1.0),
+                                smallest * (1.0 - std::ldexp(1.0, -45)),
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min(),
+                                1e-300,
+                                -1e-300,
+                                1.0 + std::ldexp(1.0, -40),
+                                1.0 + std::ldexp(3.0, -40),
+                                -(1.0 + std::ldexp(5.0, -40)),
+                                1.0 + std::ldexp(1.0, -40) + std::ldexp(1.0, -52),
+                                1.0 + std::ldexp(1.0, -40) - std::ldexp(1.0, -52),
+                                2.0 - std::ldexp(1.0, -52),
+                                -(2.0 - std::ldexp(1.0, -41)),
+                                largest,
+                                -largest,
+                                std::nextafter(largest, inf),
+                                largest * (1.0 + std::ldexp(1.0, -41)),
+                                -largest * (1.0 + std::ldexp(1.0, -41)),
+                                largest * (1.0 + std::ldexp(1.0, -40)),
+                                1e38,
+                                1e39,
+                                -1e39,
+                                std::numeric_limits<double>::max(),
+                                inf,
+                                -inf,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 generator(2024);
+  const std::uint64_t droppedPatterns[] = {0x0000, 0x0FFF, 0x1000, 0x1001, 0x1FFF, 0x3000};
+  for (int i = 0; i < 6000; ++i) {
+    std::uint64_t bits = generator();
+    if (i % 3 != 0) {  // exponents the form holds, and a little beyond both ends
+      const std::uint64_t exponent = 890 + generator() % 264;
+      bits = (bits & ~(std::uint64_t{0x7FF} << 52)) | exponent << 52;
+    }
+    if (i % 2 == 0) bits = (bits & ~std::uint64_t{0x1FFF}) | droppedPatterns[i / 2 % 6];
+    values.push_back(std::bit_cast<double>(bits));
+  }
+  return values;
+}
+
+// The reals of the image as the definition gives them, for every slot of the record: the first
+// and the last of a run and the single ones among them, whatever their neighbours hold.
+TEST(DayImage, RealsAreWrittenAsTheirDefinitionSays) {
+  const std::vector<double> values = TestDoubles();
+  std::size_t next = 0;
+  while (next < values.size()) {
+    DayState day = FreshDay();
+    for (auto& row : day.output) row[0] = 123.0;  // belongs to no plant: written as 0
+    for (auto& [slot, offset] : RealSlots(day)) *slot = values[next++ % values.size()];
+    const DayImage image = EncodeDayState(day);
+    for (auto& [slot, offset] : RealSlots(day)) {
+      const std::array<std::uint8_t, 6> expected = ReferenceBytes(*slot);
+      ASSERT_TRUE(std::equal(expected.begin(), expected.end(), image.begin() + offset))
+          << std::hexfloat << *slot << " at " << offset;
+    }
+    for (int h = 0; h < core::kHourSlots; ++h) {
+      ASSERT_EQ(Bytes(image, 2968 + 60 * h, 6), std::vector<std::uint8_t>(6, 0)) << h;
+    }
+  }
+}
+
+TEST(DayImage, RealsAreReadAsTheirDefinitionSays) {
+  std::mt19937_64 generator(99);
+  DayState offsetsOf{};
+  const DayImage valid = EncodeDayState(FreshDay());
+  for (int round = 0; round < 10; ++round) {
+    DayImage image = valid;
+    for (const auto& [unused, offset] : RealSlots(offsetsOf)) {
+      const std::uint64_t bits = generator();
+      for (int i = 0; i < 6; ++i) image[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+      // zeros of every kind: all bytes 0, an exponent 0 with other bytes, the extreme exponents
+      switch (bits >> 61) {
+        case 0:
+          std::fill_n(image.begin() + offset, 6, 0);
+          break;
+        case 1:
+          image[offset] = 0;
+          break;
+        case 2:
+          image[offset] = (bits >> 59) % 2 == 0 ? 1 : 255;
+          break;
+        default:
+          break;
+      }
+    }
+    DayState day{};
+    ASSERT_TRUE(DecodeDayState(image, day));
+    for (const auto& [read, offset] : RealSlots(day)) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*read),
+                std::bit_cast<std::uint64_t>(ReferenceValue(image.data() + offset)))
+          << "at " << offset;
+    }
+  }
 }
 
 TEST(DayImage, RefusesRecordsOutOfRangeAndNamesTheFault) {
