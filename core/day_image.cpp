@@ -236,9 +236,21 @@ std::uint64_t LoadWord(const std::uint8_t* in) {
   return word;
 }
 
+// Eight bytes at a time, and the last six.
+bool AllZero(std::span<const std::uint8_t> bytes) {
+  std::uint64_t any = LoadWord(bytes.data() + bytes.size() - kRealBytes) << 16;
+  for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) any |= LoadWord(bytes.data() + i);
+  return any == 0;
+}
+
 // A run of reals, each loaded as eight bytes but the last.
+// A run whose bytes are all 0 is left as it is: the record it is read into is zero.
 const std::uint8_t* TakeReals(const std::uint8_t* in, std::span<double> values) {
   const std::size_t last = values.size() - 1;
+  if (in[0] == 0 && in[last * kRealBytes] == 0 &&
+      AllZero(std::span(in, values.size() * kRealBytes))) {
+    return in + values.size() * kRealBytes;
+  }
   for (std::size_t i = 0; i < last; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
   values[last] = DecodeReal(std::span(in + last * kRealBytes, kRealBytes).first<kRealBytes>());
   return in + values.size() * kRealBytes;

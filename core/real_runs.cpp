@@ -38,9 +38,12 @@ void StoreWords(std::span<const std::uint64_t> words, std::uint8_t* out) {
 }
 
 // The hours still to come hold zeros, most of a record saved early in the day: such pieces are
-// written as zeros at once. A piece whose last value is not zero is not looked at further.
+// written as zeros at once. A piece whose first or last value is not zero is not looked at
+// further.
 bool AllZero(std::span<const double> values) {
-  if (__builtin_bit_cast(std::uint64_t, values.back()) << 1 != 0) return false;
+  const std::uint64_t ends = __builtin_bit_cast(std::uint64_t, values.front()) |
+                             __builtin_bit_cast(std::uint64_t, values.back());
+  if (ends << 1 != 0) return false;
   std::uint64_t any = 0;
   for (const double value : values) any |= __builtin_bit_cast(std::uint64_t, value) << 1;
   return any == 0;

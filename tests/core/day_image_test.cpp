@@ -399,14 +399,19 @@ std::vector<double> TestDoubles() {
 }
 
 // The reals of the image as the definition gives them, for every slot of the record: the first
-// and the last of a run and the single ones among them, whatever their neighbours hold.
+// and the last of a run and the single ones among them, whatever their neighbours hold. In the
+// later days most values are zeros, as in the hours still to come, with a few others among them.
 TEST(DayImage, RealsAreWrittenAsTheirDefinitionSays) {
   const std::vector<double> values = TestDoubles();
   std::size_t next = 0;
-  while (next < values.size()) {
+  for (int round = 0; next < values.size() || round < 14; ++round) {
     DayState day = FreshDay();
     for (auto& row : day.output) row[0] = 123.0;  // belongs to no plant: written as 0
-    for (auto& [slot, offset] : RealSlots(day)) *slot = values[next++ % values.size()];
+    int slotCount = 0;
+    for (auto& [slot, offset] : RealSlots(day)) {
+      const bool sparse = next >= values.size() && ++slotCount % (round % 5 + 7) != 0;
+      *slot = sparse ? (slotCount % 2 == 0 ? 0.0 : -0.0) : values[next++ % values.size()];
+    }
     const DayImage image = EncodeDayState(day);
     for (auto& [slot, offset] : RealSlots(day)) {
       const std::array<std::uint8_t, 6> expected = ReferenceBytes(*slot);
@@ -423,11 +428,14 @@ TEST(DayImage, RealsAreReadAsTheirDefinitionSays) {
   std::mt19937_64 generator(99);
   DayState offsetsOf{};
   const DayImage valid = EncodeDayState(FreshDay());
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 16; ++round) {
     DayImage image = valid;
+    int slotCount = 0;
     for (const auto& [unused, offset] : RealSlots(offsetsOf)) {
       const std::uint64_t bits = generator();
       for (int i = 0; i < 6; ++i) image[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+      // in the later rounds mostly zeros, as in the hours still to come, with others among them
+      if (round >= 10 && ++slotCount % (round - 3) != 0) std::fill_n(image.begin() + offset, 6, 0);
       // zeros of every kind: all bytes 0, an exponent 0 with other bytes, the extreme exponents
       switch (bits >> 61) {
         case 0:
