@@ -1,12 +1,11 @@
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <memory>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -21,6 +20,7 @@ namespace platform::printout {
 namespace {
 
 constexpr int kPictureDpi = 240;
+constexpr double kPointsPerInch = 72.0;
 constexpr std::size_t kNotesShown = 8;
 
 struct SurfaceDeleter {
@@ -98,95 +98,6 @@ void DrawPage(cairo_t* cr, const PrintoutPage& page) {
   AddRectangles(cr, NoteSquares(page.notes));
   cairo_set_source_rgb(cr, 0.8, 0.0, 0.0);
   cairo_fill(cr);
-}
-
-// The PDF of a page is written here: cairo's PDF surface spent most of its time formatting
-// numbers and compressing. The page is drawn as cairo drew it, number for number: positions in
-// points from the top left corner, held to 1/256 point and written to three decimals, a square's
-// corners from its first corner and its size, each fill ending at the start of its last square.
-constexpr int kUnitsPerPoint = kUnitsPerInch / 72;
-
-// numerator / denominator to at most the given decimals, the last one rounded, without zeros at
-// the end. Both are not negative. No number here ends halfway between two decimals: positions in
-// 1/256 point of whole units never do, nor do the page sizes in thirtieths of a point.
-void AppendDecimal(std::string& out, long long numerator, long long denominator, int decimals) {
-  long long scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  long long scaled = numerator * scale / denominator;
-  const long long rest = numerator * scale % denominator;
-  if (2 * rest > denominator) ++scaled;
-  out += std::to_string(scaled / scale);
-  std::string fraction = std::to_string(scaled % scale);
-  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-  fraction.erase(fraction.find_last_not_of('0') + 1);
-  if (!fraction.empty()) out.append(".").append(fraction);
-}
-
-// A position in 1/256 point, rounded to the nearest (never halfway between two).
-long long FixedPoints(int units) {
-  return (2LL * 256 * units + kUnitsPerPoint) / (2 * kUnitsPerPoint);
-}
-
-void AppendPoint(std::string& out, long long x, long long y, const char* op) {
-  AppendDecimal(out, x, 256, 3);
-  out += ' ';
-  AppendDecimal(out, y, 256, 3);
-  out.append(" ").append(op);
-}
-
-void AppendFill(std::string& out, const char* colour, const std::vector<DotRun>& squares) {
-  if (squares.empty()) return;
-  out.append(colour).append(" ");
-  for (const DotRun& square : squares) {
-    const long long left = FixedPoints(square.x);
-    const long long top = FixedPoints(square.y);
-    const long long right = left + FixedPoints(square.width);
-    const long long bottom = top + FixedPoints(square.height);
-    AppendPoint(out, left, top, "m ");
-    AppendPoint(out, right, top, "l ");
-    AppendPoint(out, right, bottom, "l ");
-    AppendPoint(out, left, bottom, "l h\n");
-  }
-  AppendPoint(out, FixedPoints(squares.back().x), FixedPoints(squares.back().y), "m f\n");
-}
-
-// The drawing: white paper over the whole page, the dots in black, the notes in red, in points
-// with the y axis downwards.
-std::string PdfContent(const PrintoutPage& page) {
-  std::string out = "1 0 0 -1 0 ";
-  AppendDecimal(out, kPageHeight, kUnitsPerPoint, 6);
-  out += " cm\nq\n1 1 1 rg /a0 gs\n0 0 ";
-  out += std::to_string((kPageWidth + kUnitsPerPoint - 1) / kUnitsPerPoint) + " ";
-  out += std::to_string((kPageHeight + kUnitsPerPoint - 1) / kUnitsPerPoint) + " re f\n";
-  AppendFill(out, "0 0 0 rg", Stacked(page.dots));
-  AppendFill(out, "0.8 0 0 rg", NoteSquares(page.notes));
-  return out + "Q\n";
-}
-
-// One A4 page with the drawing, its objects in the order of the cross-reference table.
-std::string PdfFile(const std::string& content) {
-  std::string mediaBox = "0 0 ";
-  AppendDecimal(mediaBox, kPageWidth, kUnitsPerPoint, 6);
-  mediaBox += " ";
-  AppendDecimal(mediaBox, kPageHeight, kUnitsPerPoint, 6);
-  const std::string objects[] = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [ " + mediaBox +
-          " ] /Contents 4 0 R\n"
-          "   /Group << /Type /Group /S /Transparency /I true /CS /DeviceRGB >>\n"
-          "   /Resources << /ExtGState << /a0 << /CA 1 /ca 1 >> >> >> >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-  };
-  std::string pdf = "%PDF-1.5\n%\xB5\xED\xAE\xFB\n";
-  std::string table = "xref\n0 5\n0000000000 65535 f \n";
-  for (std::size_t i = 0; i < std::size(objects); ++i) {
-    std::string offset = std::to_string(pdf.size());
-    table += std::string(10 - offset.size(), '0') + offset + " 00000 n \n";
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::string start = std::to_string(pdf.size());
-  return pdf + table + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
 }
 
 // The page at 240 dots per inch, in the colours of the page: white paper, black dots and the red
@@ -312,9 +223,14 @@ bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& fil
 }
 
 bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file) {
-  const std::string pdf = PdfFile(PdfContent(page));
-  return OverwriteFile(file,
-                       std::span(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size()));
+  const double scale = kPointsPerInch / kUnitsPerInch;
+  PictureFile out(file);
+  Surface surface(cairo_pdf_surface_create_for_stream(&PictureFile::Write, &out, kPageWidth * scale,
+                                                      kPageHeight * scale));
+  const bool drawn = Draw(surface.get(), page, scale);
+  cairo_surface_finish(surface.get());
+  const bool finished = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+  return out.Close() && drawn && finished;
 }
 
 }  // namespace platform::printout

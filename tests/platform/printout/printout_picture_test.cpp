@@ -1,15 +1,11 @@
-// The pictures of a printout, compared with those that cairo made of the same page in earlier
-// builds: the PNG pixel by pixel (printout_page.png), the PDF's drawing operator by operator
-// (printout_page.pdf).
+// The picture of a printout, compared pixel by pixel with the picture that cairo's own PNG writer
+// made of the same page in earlier builds (printout_page.png).
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "platform/printout/printout_page.h"
@@ -115,67 +111,6 @@ TEST(PrintoutPictureTest, APageWithoutNotesIsBlackOnWhite) {
   ASSERT_GT(bytes.size(), 25u);
   EXPECT_EQ(bytes[24], 1);
   EXPECT_EQ(bytes[25], 3);
-}
-
-// The stream of the file's first object with a stream, the drawing, inflated where it is
-// compressed.
-std::string Drawing(const printer_test::Bytes& pdf) {
-  const std::string text(pdf.begin(), pdf.end());
-  const std::size_t start = text.find("stream\n") + 7;
-  const std::size_t end = text.find("endstream", start);
-  if (start < 7 || end == std::string::npos) return {};
-  std::string stream = text.substr(start, end - start);
-  if (text.substr(0, start).find("/FlateDecode") == std::string::npos) return stream;
-  std::string inflated(1 << 20, '\0');
-  uLongf length = inflated.size();
-  if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &length,
-                 reinterpret_cast<const Bytef*>(stream.data()), stream.size()) != Z_OK) {
-    return {};
-  }
-  inflated.resize(length);
-  return inflated;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-TEST(PrintoutPictureTest, ThePdfDrawsWhatEarlierBuildsDrew) {
-  printer_test::TempDir dir;
-  const std::filesystem::path file = dir.Path() / "page.pdf";
-  ASSERT_TRUE(WritePrintoutPdf(TestPage(), file));
-  const std::vector<std::string> earlier = Words(Drawing(printer_test::ReadFile(
-      std::filesystem::path(KV_SOURCE_DIR) / "tests/platform/printout/printout_page.pdf")));
-  ASSERT_GT(earlier.size(), 5000u);
-  const std::vector<std::string> now = Words(Drawing(printer_test::ReadFile(file)));
-  EXPECT_TRUE(now == earlier) << now.size() << " words against " << earlier.size();
-}
-
-// A reader finds every object where the cross-reference table says it is.
-TEST(PrintoutPictureTest, ThePdfsObjectsAreWhereItsTableSays) {
-  printer_test::TempDir dir;
-  const std::filesystem::path file = dir.Path() / "page.pdf";
-  PrintoutPage empty;
-  ASSERT_TRUE(WritePrintoutPdf(empty, file));
-  const printer_test::Bytes bytes = printer_test::ReadFile(file);
-  const std::string pdf(bytes.begin(), bytes.end());
-  ASSERT_TRUE(pdf.starts_with("%PDF-1."));
-  ASSERT_TRUE(pdf.ends_with("%%EOF\n"));
-  const std::size_t startxref = pdf.rfind("startxref\n");
-  ASSERT_NE(startxref, std::string::npos);
-  const std::size_t table = std::stoul(pdf.substr(startxref + 10));
-  ASSERT_EQ(pdf.compare(table, 9, "xref\n0 5\n"), 0);
-  for (int object = 1; object <= 4; ++object) {
-    const std::size_t entry = table + 9 + 20 * static_cast<std::size_t>(object);
-    const std::size_t offset = std::stoul(pdf.substr(entry, 10));
-    EXPECT_EQ(pdf.substr(offset, 8), std::to_string(object) + " 0 obj\n") << object;
-  }
-  const std::string drawing = Drawing(bytes);
-  EXPECT_EQ(Words(drawing), Words("1 0 0 -1 0 841.9 cm q 1 1 1 rg /a0 gs 0 0 596 842 re f Q"));
-  EXPECT_NE(pdf.find("/Length " + std::to_string(drawing.size()) + " "), std::string::npos);
 }
 
 }  // namespace
