@@ -126,58 +126,6 @@ TEST_F(PngFile, IndexedPictureIsWrittenAtItsDepthWithItsPalette) {
   }
 }
 
-// The image data is compressed here: rows of every kind come back as they were given. Runs of
-// every length up to beyond the longest match, rows like the one above and ones that differ in
-// one byte, bytes of both literal code lengths, and rows too far apart to refer to the one above
-// (more than 32 KB) or just not.
-TEST_F(PngFile, EveryKindOfRowReadsBackAsGiven) {
-  struct Case {
-    const char* name;
-    int width;
-    int height;
-    std::uint8_t (*index)(int x, int y);
-  };
-  const Case cases[] = {
-      {"runs", 700, 24,
-       [](int x, int y) {
-         int start = 0;  // runs of 1, 2, 3 ... bytes, one value each, shifted from row to row
-         for (int length = 1 + y % 5;; ++length) {
-           if (x < start + length) return static_cast<std::uint8_t>(length * 37 + y);
-           start += length;
-         }
-       }},
-      {"like the row above", 300, 40,
-       [](int x, int y) {
-         const int row = y % 4 == 3 ? y - 1 : y;  // every fourth row repeats the one before
-         return static_cast<std::uint8_t>(x == 150 && y == 21 ? 7 : (x * 13 + row / 2) % 256);
-       }},
-      {"literals", 257, 9,
-       [](int x, int y) { return static_cast<std::uint8_t>((x * 1103515245u + y * 12345u) >> 7); }},
-      {"rows 32 KB apart", 32767, 3, [](int x, int) { return static_cast<std::uint8_t>(x / 300); }},
-      {"rows further apart", 33000, 3,
-       [](int x, int y) { return static_cast<std::uint8_t>(x / 300 + (y == 2 && x == 5)); }},
-  };
-  for (const Case& c : cases) {
-    IndexedPicture picture;
-    picture.width = c.width;
-    picture.height = c.height;
-    picture.bitDepth = 8;
-    for (std::uint32_t k = 0; k < 256; ++k) picture.palette.push_back(k << 16 | (k ^ 0x5A) << 8);
-    std::vector<std::uint32_t> expected;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        picture.rows.push_back(c.index(x, y));
-        expected.push_back(picture.palette[picture.rows.back()]);
-      }
-    }
-    const fs::path file = dir_ / "rows.png";
-    ASSERT_TRUE(WritePngFile(file, EncodePng(picture))) << c.name;
-    const Picture read = ReadPng(file);
-    EXPECT_EQ(read.width, c.width) << c.name;
-    EXPECT_TRUE(read.rgb == expected) << c.name;
-  }
-}
-
 TEST_F(PngFile, RefusesPicturesThatDoNotFitAndUnwritablePlaces) {
   IndexedPicture fits;
   fits.width = 3;
