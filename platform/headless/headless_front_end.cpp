@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/host_io.h"
 #include "platform/pc_keyboard.h"
 #include "platform/png_file.h"
 #include "platform/screen_text.h"
@@ -26,16 +25,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-bool WriteText(const std::filesystem::path& file, const std::string& text) {
-  return OverwriteFile(file,
-                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-[[noreturn]] void StopOnBadScript(const std::string& error) {
-  std::cerr << "headless: keys: " << error << '\n';
-  throw ProgramExit{2};
-}
-
 }  // namespace
 
 HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, ScreenRecording recording)
@@ -43,12 +32,35 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, ScreenRecordin
   if (!recording_.directory.empty()) {
     std::error_code error;
     std::filesystem::create_directories(recording_.directory, error);
+    writer_ = std::make_unique<ScreenFileWriter>();
   }
 }
 
 HeadlessFrontEnd::HeadlessFrontEnd(std::istream& keys, ScreenRecording recording)
     : HeadlessFrontEnd(std::vector<ScriptedKey>{}, std::move(recording)) {
   stream_ = &keys;
+}
+
+HeadlessFrontEnd::~HeadlessFrontEnd() {
+  FinishScreenFiles();
+}
+
+void HeadlessFrontEnd::FinishScreenFiles() {
+  if (!writer_) return;
+  writer_->WaitUntilWritten();
+  NoteWriteFailure();
+}
+
+void HeadlessFrontEnd::NoteWriteFailure() {
+  if (screenWriteFailed_ || !writer_->Failed()) return;
+  screenWriteFailed_ = true;
+  std::cerr << "headless: cannot write the screens to " << recording_.directory.string() << '\n';
+}
+
+void HeadlessFrontEnd::StopOnBadScript(const std::string& error) {
+  FinishScreenFiles();
+  std::cerr << "headless: keys: " << error << '\n';
+  throw ProgramExit{2};
 }
 
 void HeadlessFrontEnd::WaitForKey(Machine& machine) {
@@ -134,6 +146,7 @@ void HeadlessFrontEnd::KeysRanOut(Machine& machine) {
     machine.PushKey(kCtrlCKey);
     return;
   }
+  FinishScreenFiles();
   std::cerr << "headless: keys ran out; ending the program\n";
   throw ProgramExit{0};
 }
@@ -160,51 +173,46 @@ void HeadlessFrontEnd::RecordScreen(const Machine& machine) {
   snapshots_.push_back(std::move(snapshot));
 }
 
-const HeadlessFrontEnd::WrittenText& HeadlessFrontEnd::TextFiles(const TextScreenView& view) {
-  if (std::equal(view.cells.begin(), view.cells.end(), lastText_.cells.begin(),
-                 lastText_.cells.end())) {
+std::shared_ptr<const TextScreenFiles> HeadlessFrontEnd::TextFiles(const TextScreenView& view) {
+  if (lastText_ && std::equal(view.cells.begin(), view.cells.end(), lastTextCells_.begin(),
+                              lastTextCells_.end())) {
     return lastText_;
   }
   const VisibleText text = ReadVisibleText(view);
-  lastText_.cells.assign(view.cells.begin(), view.cells.end());
-  lastText_.lines = JoinLines(text.lines);
-  lastText_.attributes = JoinLines(text.attributes);
+  lastTextCells_.assign(view.cells.begin(), view.cells.end());
+  lastText_ = std::make_shared<const TextScreenFiles>(
+      TextScreenFiles{JoinLines(text.lines), JoinLines(text.attributes)});
   return lastText_;
 }
 
-const HeadlessFrontEnd::WrittenGraphics& HeadlessFrontEnd::GraphicsFiles(const GraphicsView& view) {
-  if (view.width == lastGraphics_.width && view.palette == lastGraphics_.palette &&
-      std::equal(view.pixels.begin(), view.pixels.end(), lastGraphics_.pixels.begin(),
-                 lastGraphics_.pixels.end())) {
+std::shared_ptr<const GraphicsScreenImage> HeadlessFrontEnd::GraphicsImage(
+    const GraphicsView& view) {
+  if (lastGraphics_ && view.width == lastGraphics_->width && view.height == lastGraphics_->height &&
+      view.palette == lastGraphics_->palette &&
+      std::equal(view.pixels.begin(), view.pixels.end(), lastGraphics_->pixels.begin(),
+                 lastGraphics_->pixels.end())) {
     return lastGraphics_;
   }
-  lastGraphics_.width = view.width;
-  lastGraphics_.pixels.assign(view.pixels.begin(), view.pixels.end());
-  lastGraphics_.palette = view.palette;
-  lastGraphics_.png = EncodeGraphicsPng(view);
+  lastGraphics_ = std::make_shared<const GraphicsScreenImage>(GraphicsScreenImage{
+      view.width, view.height, {view.pixels.begin(), view.pixels.end()}, view.palette});
   return lastGraphics_;
 }
 
 void HeadlessFrontEnd::WriteScreenFiles(const Machine& machine) {
   char number[16];
   std::snprintf(number, sizeof number, "%04zu", waits_);
-  const std::filesystem::path base = recording_.directory / number;
-  bool written = false;
+  ScreenFileJob job{.base = recording_.directory / number, .text = nullptr, .graphics = nullptr};
   if (machine.Display() == DisplayKind::kText) {
-    const WrittenText& text = TextFiles(machine.TextScreen());
-    written = WriteText(base.string() + ".txt", text.lines) &&
-              WriteText(base.string() + ".attr", text.attributes);
+    job.text = TextFiles(machine.TextScreen());
   } else if (!PngSupported()) {
     if (!pngNoted_) std::cerr << "headless: this build has no libpng; charts are not written\n";
     pngNoted_ = true;
     return;
   } else {
-    written = WritePngFile(base.string() + ".png", GraphicsFiles(machine.GraphicsScreen()).png);
+    job.graphics = GraphicsImage(machine.GraphicsScreen());
   }
-  if (!written && !screenWriteFailed_) {
-    screenWriteFailed_ = true;
-    std::cerr << "headless: cannot write the screens to " << recording_.directory.string() << '\n';
-  }
+  writer_->Write(std::move(job));
+  NoteWriteFailure();
 }
 
 }  // namespace platform

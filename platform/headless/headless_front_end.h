@@ -1,22 +1,24 @@
 // The headless front end: keys from a script, typed the way a person types them (only when the
 // program waits for one), a virtual clock on which delays take no real time, and the screen
-// written out at every wait for a key where it is asked for. Beyond the last screen written of
-// each kind, nothing of the screens is kept, so that a scripted run's memory does not grow with
-// its length. A program that keeps asking whether a key is waiting, again and again for a long
+// written out at every wait for a key where it is asked for, on a thread of its own (see
+// ScreenFileWriter). Beyond the last screen written of each kind and the few dumps waiting to be
+// written, nothing of the screens is kept, so that a scripted run's memory does not grow with its
+// length. A program that keeps asking whether a key is waiting, again and again for a long
 // time (the wait for a printer that stays off line), waits for a key as a person sees it: a key
 // is typed then too, so that a run never hangs.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/front_end.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/screen_file_writer.h"
 
 namespace platform {
 
@@ -48,6 +50,10 @@ class HeadlessFrontEnd final : public FrontEnd {
   // Keys read line by line from a stream, each line only when the keys before it are used up,
   // so that a pipe is read as the program needs its keys.
   explicit HeadlessFrontEnd(std::istream& keys, ScreenRecording recording = {});
+  // Every screen dump is in its files before the front end is gone.
+  ~HeadlessFrontEnd() override;
+  HeadlessFrontEnd(const HeadlessFrontEnd&) = delete;
+  HeadlessFrontEnd& operator=(const HeadlessFrontEnd&) = delete;
 
   void WaitForKey(Machine& machine) override;
   void PollKeys(Machine& machine) override;
@@ -62,6 +68,9 @@ class HeadlessFrontEnd final : public FrontEnd {
   // How many times the program waited for a key.
   std::size_t Waits() const { return waits_; }
   int Bells() const { return bells_; }
+  // Waits until the dumps of every wait so far are in their files; says once on standard error
+  // when one could not be written.
+  void FinishScreenFiles();
 
  private:
   void RecordScreen(const Machine& machine);
@@ -71,6 +80,9 @@ class HeadlessFrontEnd final : public FrontEnd {
   // Types the key at next_ and every key typed ahead together with it.
   void TypeNext(Machine& machine);
   void KeysRanOut(Machine& machine);
+  // Ends the program on a key script that cannot be read, its dumps written first.
+  [[noreturn]] void StopOnBadScript(const std::string& error);
+  void NoteWriteFailure();
 
   std::vector<ScriptedKey> keys_;
   std::size_t next_ = 0;
@@ -86,25 +98,17 @@ class HeadlessFrontEnd final : public FrontEnd {
   std::int64_t nowMs_ = 0;
   int bells_ = 0;
   bool ctrlCTyped_ = false;
-  // The files of the last text and graphics screen written, for a screen shown again unchanged
-  // (the main screen after a chart): its files are the same bytes.
-  struct WrittenText {
-    std::vector<std::uint8_t> cells;
-    std::string lines;
-    std::string attributes;
-  };
-  struct WrittenGraphics {
-    int width = 0;
-    std::vector<std::uint8_t> pixels;
-    std::array<std::uint32_t, 16> palette{};
-    std::vector<std::uint8_t> png;
-  };
-  const WrittenText& TextFiles(const TextScreenView& view);
-  const WrittenGraphics& GraphicsFiles(const GraphicsView& view);
-  WrittenText lastText_;
-  WrittenGraphics lastGraphics_;
+  // The last text and graphics screen written, for a screen shown again unchanged (the main
+  // screen after a chart): its files are the same bytes, and the page is not encoded again.
+  std::shared_ptr<const TextScreenFiles> TextFiles(const TextScreenView& view);
+  std::shared_ptr<const GraphicsScreenImage> GraphicsImage(const GraphicsView& view);
+  std::vector<std::uint8_t> lastTextCells_;
+  std::shared_ptr<const TextScreenFiles> lastText_;
+  std::shared_ptr<const GraphicsScreenImage> lastGraphics_;
   bool screenWriteFailed_ = false;
   bool pngNoted_ = false;
+  // Only where the screens are written.
+  std::unique_ptr<ScreenFileWriter> writer_;
 };
 
 }  // namespace platform

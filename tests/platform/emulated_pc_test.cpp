@@ -70,6 +70,7 @@ TEST(EmulatedPcTest, LeavingGraphicsRestoresTheTextMode) {
   EXPECT_EQ(chart.kind, DisplayKind::kGraphics);
   EXPECT_EQ(chart.width, pc.Gfx().GetMaxX() + 1);
   EXPECT_EQ(chart.pixels.size(), static_cast<std::size_t>(chart.width * chart.height));
+  frontEnd.FinishScreenFiles();
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "0001.png"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "0002.txt"));
 }

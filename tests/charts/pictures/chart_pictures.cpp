@@ -76,6 +76,7 @@ bool WritePictures(const Screen& screen, const std::filesystem::path& dir) {
   SetKnownDay(ctx.day);
   charts::ShowDemandChart(ctx, ' ');
   charts::ShowPlantOutputChart(ctx);
+  frontEnd.FinishScreenFiles();
   std::filesystem::rename(shots / "0001.png",
                           dir / (std::string("demand_") + screen.name + ".png"));
   std::filesystem::rename(shots / "0002.png", dir / (std::string("plant_") + screen.name + ".png"));

@@ -179,6 +179,7 @@ TEST(HeadlessTest, ScreensAreWrittenAtEveryWait) {
   pc.Console().TextColor(14);
   pc.Console().Write(Cp437("Grüße"));
   pc.Keys().ReadKey();
+  frontEnd.FinishScreenFiles();
   const std::string text = dir.ReadFile("screens/0001.txt");
   EXPECT_EQ(text.substr(0, text.find('\n')), "Grüße" + std::string(35, ' '));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
@@ -205,6 +206,7 @@ TEST(HeadlessTest, ScreensStayInMemoryOnlyWhenAsked) {
   pc.Keys().ReadKey();
   pc.Gfx().CloseGraph();
   pc.Keys().ReadKey();
+  frontEnd.FinishScreenFiles();
   EXPECT_TRUE(frontEnd.Snapshots().empty());
   EXPECT_EQ(frontEnd.Waits(), 3u);
   for (const char* file : {"0001.txt", "0001.attr", "0002.png", "0003.txt"}) {
@@ -248,6 +250,7 @@ TEST(HeadlessTest, ScreensShownAgainAreWrittenAsBeforeAndChangedOnesAnew) {
   gfx.Line(5, 5, 5, 5);
   pc.Keys().ReadKey();  // 8: one pixel more
   ASSERT_EQ(frontEnd.Waits(), 8u);
+  frontEnd.FinishScreenFiles();
   EXPECT_EQ(dir.ReadFile("0001.txt").substr(0, 8), "Grüße ");
   EXPECT_EQ(dir.ReadFile("0001.txt").size(), 83u + 24u * 81u);  // ü and ß are two bytes
   EXPECT_EQ(dir.ReadFile("0003.png"), dir.ReadFile("0002.png"));
