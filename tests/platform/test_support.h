@@ -1,7 +1,6 @@
 // Small fixtures of the platform tests: a temporary directory and a printer sink in memory.
 #pragma once
 
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -8,20 +8,15 @@
 #include "platform/cp437.h"
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
+#include "tests/platform/headless/script_keys.h"
 #include "tests/platform/test_support.h"
 
 namespace platform {
 namespace {
 
 using testing::MemoryPrinterSink;
+using testing::Script;
 using testing::TempDir;
-
-std::vector<ScriptedKey> Script(std::string_view text) {
-  std::string error;
-  auto keys = ParseKeyScript(text, error);
-  EXPECT_TRUE(keys) << error;
-  return keys.value_or(std::vector<ScriptedKey>{});
-}
 
 struct Rig {
   explicit Rig(std::string_view script, PcConfig config = {})

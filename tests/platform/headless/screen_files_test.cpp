@@ -12,19 +12,14 @@
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/png_file.h"
+#include "tests/platform/headless/script_keys.h"
 #include "tests/platform/test_support.h"
 
 namespace platform {
 namespace {
 
+using testing::Script;
 using testing::TempDir;
-
-std::vector<ScriptedKey> Script(std::string_view text) {
-  std::string error;
-  auto keys = ParseKeyScript(text, error);
-  EXPECT_TRUE(keys) << error;
-  return keys.value_or(std::vector<ScriptedKey>{});
-}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
