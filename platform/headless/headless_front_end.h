@@ -83,6 +83,9 @@ class HeadlessFrontEnd final : public FrontEnd {
   // Ends the program on a key script that cannot be read, its dumps written first.
   [[noreturn]] void StopOnBadScript(const std::string& error);
   void NoteWriteFailure();
+  // What is written of the screen: the last one's again where it is unchanged.
+  std::shared_ptr<const TextScreenFiles> TextFiles(const TextScreenView& view);
+  std::shared_ptr<const GraphicsScreenImage> GraphicsImage(const GraphicsView& view);
 
   std::vector<ScriptedKey> keys_;
   std::size_t next_ = 0;
@@ -100,8 +103,6 @@ class HeadlessFrontEnd final : public FrontEnd {
   bool ctrlCTyped_ = false;
   // The last text and graphics screen written, for a screen shown again unchanged (the main
   // screen after a chart): its files are the same bytes, and the page is not encoded again.
-  std::shared_ptr<const TextScreenFiles> TextFiles(const TextScreenView& view);
-  std::shared_ptr<const GraphicsScreenImage> GraphicsImage(const GraphicsView& view);
   std::vector<std::uint8_t> lastTextCells_;
   std::shared_ptr<const TextScreenFiles> lastText_;
   std::shared_ptr<const GraphicsScreenImage> lastGraphics_;

@@ -14,14 +14,27 @@ namespace {
 
 using core::DayState;
 
+// A started day played to its end: enter(day) makes the player's entries of each hour before
+// its pass.
+template <typename Enter>
+DayState PlayDay(core::RandomSource& random, core::SoundOutput& sound, Enter enter) {
+  DayState day = core_test::StartedDay(random);
+  for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
+    enter(day);
+    core::RunHourPass(day, random, sound);
+  }
+  day.hour = core::kLastHour;
+  core::ComputeDayResults(day);
+  return day;
+}
+
 // The draws repeat every four. Each variation of the demand draws 50: one varies even hours by
 // the pair (0.2, 0.6), +2 %, and odd hours by (0.9, 0.4), -2.5 %; the other the other way
 // round. No draw breaks a plant down.
 DayState RunScriptedDay() {
   core_test::CyclingRandom random({0.2, 0.6, 0.9, 0.4});
   core_test::SilentSound sound;
-  DayState day = core_test::StartedDay(random);
-  for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
+  return PlayDay(random, sound, [](DayState& day) {
     switch (day.hour) {
       case 0:
         core_test::EnterValue(day, core::kK1, 300);
@@ -42,11 +55,7 @@ DayState RunScriptedDay() {
       default:
         break;
     }
-    core::RunHourPass(day, random, sound);
-  }
-  day.hour = core::kLastHour;
-  core::ComputeDayResults(day);
-  return day;
+  });
 }
 
 // Draws from a 32-bit linear congruential generator; every 23rd draw lies below every breakdown
@@ -96,8 +105,7 @@ class Digest {
 
 // A day with breakdowns, changing regulating plants, PS running dry and pumping over the top.
 DayState PlayChangingDay(core::RandomSource& random, core_test::RecordingSound& sound) {
-  DayState day = core_test::StartedDay(random);
-  for (day.hour = 0; day.hour <= core::kLastHour; ++day.hour) {
+  return PlayDay(random, sound, [](DayState& day) {
     switch (day.hour) {
       case 0:
         core_test::EnterValue(day, core::kK1, 300);
@@ -129,11 +137,7 @@ DayState PlayChangingDay(core::RandomSource& random, core_test::RecordingSound& 
       default:
         break;
     }
-    core::RunHourPass(day, random, sound);
-  }
-  day.hour = core::kLastHour;
-  core::ComputeDayResults(day);
-  return day;
+  });
 }
 
 // Thirty days from one generator, each folded into the digest with its record, the exact doubles

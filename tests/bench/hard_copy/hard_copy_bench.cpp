@@ -19,8 +19,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/printout/printer_sinks.h"
 #include "platform/printout/printout_cutter.h"
-#include "ui/day_cycle.h"
-#include "ui/program_context.h"
+#include "tests/bench/scripted_day.h"
 
 namespace {
 
@@ -29,14 +28,6 @@ namespace fs = std::filesystem;
 // Monitor question, introduction, twelve hours, the demand chart, back to the menu.
 constexpr char kChart[] = "f m w w w w w w w w w w w w g m <Ctrl-C>";
 constexpr char kChartHardCopy[] = "f m w w w w w w w w w w w w g <Alt-H> m <Ctrl-C>";
-
-// The monitor question, the introduction, 25 hours with a look at both charts in each, and Esc
-// at the final save.
-std::string DayKeys() {
-  std::string keys = "f m ";
-  for (int hour = 0; hour <= 24; ++hour) keys += "g m k m w ";
-  return keys + "<Enter> <Esc>";
-}
 
 class WorkDir {
  public:
@@ -79,14 +70,7 @@ int Play(const std::vector<platform::ScriptedKey>& keys, const fs::path& dir,
   config.drives[2] = dir;
   std::string error;
   config.printer = platform::printout::MakeRecordedPrinterSink(dir / "LPT1.PRN", "", {}, error);
-  platform::EmulatedPc pc(std::move(config), frontEnd);
-  ui::ProgramContext context(pc);
-  try {
-    ui::RunDay(context);
-  } catch (const platform::ProgramExit& exit) {
-    return exit.exitCode;
-  }
-  return -1;
+  return bench::RunSimulator(frontEnd, std::move(config));
 }
 
 // Screens: none, written over those of the run before (as a script run again does), or into a
@@ -119,17 +103,17 @@ void BM_ChartHardCopy(benchmark::State& state) {
 BENCHMARK(BM_ChartHardCopy)->Unit(benchmark::kMillisecond);
 
 void BM_DayWithoutScreens(benchmark::State& state) {
-  RunScript(state, DayKeys(), Screens::kNone);
+  RunScript(state, bench::DayKeys(), Screens::kNone);
 }
 BENCHMARK(BM_DayWithoutScreens)->Unit(benchmark::kMillisecond);
 
 void BM_DayWithScreens(benchmark::State& state) {
-  RunScript(state, DayKeys(), Screens::kWrittenOver);
+  RunScript(state, bench::DayKeys(), Screens::kWrittenOver);
 }
 BENCHMARK(BM_DayWithScreens)->Unit(benchmark::kMillisecond);
 
 void BM_DayWithScreensInANewDirectory(benchmark::State& state) {
-  RunScript(state, DayKeys(), Screens::kNewDirectory);
+  RunScript(state, bench::DayKeys(), Screens::kNewDirectory);
 }
 BENCHMARK(BM_DayWithScreensInANewDirectory)->Unit(benchmark::kMillisecond);
 

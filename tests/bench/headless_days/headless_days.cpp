@@ -15,32 +15,16 @@
 
 #include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
-#include "ui/day_cycle.h"
-#include "ui/program_context.h"
+#include "tests/bench/scripted_day.h"
 
 namespace {
-
-// The monitor question, the introduction, 25 hours with a look at both charts in each, and Esc
-// at the final save.
-std::string DayKeys() {
-  std::string keys = "f m ";
-  for (int hour = 0; hour <= 24; ++hour) keys += "g m k m w ";
-  return keys + "<Enter> <Esc>\n";
-}
 
 int PlayDay(platform::HeadlessFrontEnd& frontEnd, const std::filesystem::path& drive, int seed) {
   platform::PcConfig config;
   config.seed = static_cast<std::uint64_t>(seed);
   config.drives[2] = drive;
   config.printerFile = drive / "LPT1.PRN";
-  platform::EmulatedPc pc(std::move(config), frontEnd);
-  ui::ProgramContext context(pc);
-  try {
-    ui::RunDay(context);
-  } catch (const platform::ProgramExit& exit) {
-    return exit.exitCode;
-  }
-  return -1;
+  return bench::RunSimulator(frontEnd, std::move(config));
 }
 
 }  // namespace
@@ -62,7 +46,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path keyFile = drive / "days.keys";
   {
     std::ofstream keys(keyFile);
-    for (int day = 0; day < days; ++day) keys << DayKeys();
+    for (int day = 0; day < days; ++day) keys << bench::DayKeys() << '\n';
   }
   std::ifstream script(keyFile);
   platform::HeadlessFrontEnd frontEnd(script, {{}, keep});
