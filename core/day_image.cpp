@@ -1,12 +1,14 @@
 // The day file image: every field in file order at its offset, little-endian, reals in the
 // 6-byte form, two-dimensional arrays hour-major. Element 0 of a plant-indexed array belongs
 // to no plant and is written as 0 and not read back.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "core/day_state.h"
 #include "core/real_image.h"
@@ -14,6 +16,10 @@
 
 namespace core {
 namespace {
+
+// A grid's rows lie side by side, so that it is written and read as one run.
+constexpr std::size_t kGridSlots = std::size_t{kHourSlots} * kPlantSlots;
+static_assert(sizeof(HourPlantArray<bool>) == kGridSlots);
 
 template <typename T>
 constexpr std::size_t FileBytes() {
@@ -40,11 +46,11 @@ constexpr void PlantSlots(Io& io, auto& array) {
   io.Fields(std::span(array).template subspan<1>());
 }
 
-// A writer or reader may take a grid of reals whole, element 0 of each hour included.
+// A writer or reader may take a grid whole, element 0 of each hour included.
 template <typename Io>
 constexpr void HourPlantSlots(Io& io, auto& array) {
-  if constexpr (requires { io.RealGrid(array); }) {
-    io.RealGrid(array);
+  if constexpr (requires { io.Grid(array); }) {
+    io.Grid(array);
   } else {
     for (auto& row : array) PlantSlots(io, row);
   }
@@ -140,14 +146,21 @@ constexpr bool LayoutMatchesOffsets() {
 }
 static_assert(LayoutMatchesOffsets(), "field widths disagree with the file offsets");
 
-// Keeps the characters below the length and clears the others. A byte-sized index and a mask
-// rather than a condition let the compiler copy many characters at once.
+// N bytes 0xFF, then N zeros: the N bytes from N - length on keep the characters below the
+// length. An AND with them copies a text in whole vector registers, without a comparison.
+template <std::size_t N>
+constexpr auto kKeptBytes = [] {
+  std::array<std::uint8_t, 2 * N> bytes{};
+  for (std::size_t i = 0; i < N; ++i) bytes[i] = 0xFF;
+  return bytes;
+}();
+
+// Keeps the characters below the length and clears the others; a length beyond N keeps all.
 template <std::size_t N, typename From, typename To>
 void CopyText(const From* from, std::uint8_t length, To* to) {
-  static_assert(N < 256);
-  for (std::uint8_t i = 0; i < N; ++i) {
-    const std::uint8_t kept = i < length ? 0xFF : 0;
-    to[i] = static_cast<To>(static_cast<std::uint8_t>(from[i]) & kept);
+  const std::uint8_t* kept = kKeptBytes<N>.data() + N - std::min<std::size_t>(length, N);
+  for (std::size_t i = 0; i < N; ++i) {
+    to[i] = static_cast<To>(static_cast<std::uint8_t>(from[i]) & kept[i]);
   }
 }
 
@@ -155,7 +168,8 @@ void CopyText(const From* from, std::uint8_t length, To* to) {
 // two are 0; the field after it is written later and overwrites them.
 class ImageWriter {
  public:
-  explicit ImageWriter(DayImage& image) : next_(image.data()) {}
+  ImageWriter(DayImage& image, RealConversion conversion)
+      : next_(image.data()), conversion_(conversion) {}
 
   ImageWriter& At(std::size_t, std::string_view) { return *this; }
   void Skip(std::size_t bytes) {
@@ -178,12 +192,18 @@ class ImageWriter {
   }
   template <std::size_t N>
   void Fields(std::span<const double, N> values) {
-    PutRealRun(values, next_);
+    PutRealRun(values, next_, conversion_);
     next_ += N * kRealBytes;
   }
-  void RealGrid(const HourPlantArray<double>& grid) {
-    PutRealGrid(grid, next_);
-    next_ += sizeof grid / sizeof(double) * kRealBytes;
+  void Grid(const HourPlantArray<double>& grid) {
+    PutRealGrid(grid, next_, conversion_);
+    next_ += kGridSlots * kRealBytes;
+  }
+  void Grid(const HourPlantArray<bool>& grid) {
+    const bool* flags = grid.front().data();
+    for (std::size_t i = 0; i < kGridSlots; ++i) next_[i] = flags[i] ? 1 : 0;
+    for (std::size_t h = 0; h < grid.size(); ++h) next_[h * kPlantSlots] = 0;
+    next_ += kGridSlots;
   }
 
  private:
@@ -210,7 +230,7 @@ class ImageWriter {
     return out + 1;
   }
   static std::uint8_t* Put(std::uint8_t* out, double value) {
-    PutRealRun(std::span(&value, 1), out);
+    PutRealRun(std::span(&value, 1), out, RealConversion::kPortable);
     return out + kRealBytes;
   }
   template <std::size_t N>
@@ -222,52 +242,65 @@ class ImageWriter {
   }
 
   std::uint8_t* next_;
+  RealConversion conversion_;
 };
 
-// Eight bytes, lowest first: one load on a little-endian machine. A real takes six of them; the
-// two above it belong to the next field.
-std::uint64_t LoadWord(const std::uint8_t* in) {
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, in, sizeof word);
-  } else {
-    for (std::size_t i = 0; i < sizeof word; ++i) word |= std::uint64_t{in[i]} << (8 * i);
-  }
-  return word;
-}
-
-// Eight bytes at a time, and the last six.
-bool AllZero(std::span<const std::uint8_t> bytes) {
-  std::uint64_t any = LoadWord(bytes.data() + bytes.size() - kRealBytes) << 16;
-  for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) any |= LoadWord(bytes.data() + i);
-  return any == 0;
-}
-
-// A run of reals, each loaded as eight bytes but the last.
-// A run whose bytes are all 0 is left as it is: the record it is read into is zero.
-const std::uint8_t* TakeReals(const std::uint8_t* in, std::span<double> values) {
-  const std::size_t last = values.size() - 1;
-  if (in[0] == 0 && in[last * kRealBytes] == 0 &&
-      AllZero(std::span(in, values.size() * kRealBytes))) {
-    return in + values.size() * kRealBytes;
-  }
-  for (std::size_t i = 0; i < last; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
-  values[last] = DecodeReal(std::span(in + last * kRealBytes, kRealBytes).first<kRealBytes>());
-  return in + values.size() * kRealBytes;
-}
-
-class ImageReader {
+// Looks at the lengths of the strings alone, in file order, before anything is read: a length
+// beyond the string's maximum refuses the image, and the first such string is the fault.
+class StringCheck {
  public:
-  explicit ImageReader(std::span<const std::uint8_t, kDayStateBytes> image) : next_(image.data()) {}
+  explicit StringCheck(std::span<const std::uint8_t, kDayStateBytes> image) : image_(image) {}
 
-  ImageReader& At(std::size_t, std::string_view field) {
+  StringCheck& At(std::size_t offset, std::string_view field) {
+    position_ = offset;
     field_ = field;
     return *this;
   }
-  void Skip(std::size_t bytes) { next_ += bytes; }
-  // Into a record of zeros: what belongs to no plant stays 0.
+  void Skip(std::size_t) {}
+  // What belongs to no plant is not read.
   template <typename T>
   void Unused(const T&) {
+    position_ += FileBytes<T>();
+  }
+  template <typename T>
+  void Field(const T&) {
+    if constexpr (requires { T{}.chars.size(); }) {
+      const std::uint8_t length = image_[position_];
+      if (length > T{}.chars.size() && fault_.Accepted()) {
+        fault_ = {DayImageFault::kStringLength, field_, length};
+      }
+    }
+    position_ += FileBytes<T>();
+  }
+  template <typename T, std::size_t N>
+  void Fields(std::span<const T, N> values) {
+    if constexpr (requires { T{}.chars.size(); }) {
+      for (const T& value : values) Field(value);
+    } else {
+      position_ += N * FileBytes<T>();
+    }
+  }
+  const DayImageCheck& Fault() const { return fault_; }
+
+ private:
+  std::span<const std::uint8_t, kDayStateBytes> image_;
+  std::size_t position_ = 0;
+  std::string_view field_;
+  DayImageCheck fault_;
+};
+
+// Reads every field of the record from an image whose strings are checked: what belongs to no
+// plant is set to 0, bytes behind a string's length are dropped.
+class ImageReader {
+ public:
+  ImageReader(std::span<const std::uint8_t, kDayStateBytes> image, RealConversion conversion)
+      : next_(image.data()), conversion_(conversion) {}
+
+  ImageReader& At(std::size_t, std::string_view) { return *this; }
+  void Skip(std::size_t bytes) { next_ += bytes; }
+  template <typename T>
+  void Unused(T& value) {
+    value = T{};
     next_ += FileBytes<T>();
   }
   template <typename T>
@@ -282,9 +315,19 @@ class ImageReader {
   }
   template <std::size_t N>
   void Fields(std::span<double, N> values) {
-    next_ = TakeReals(next_, values);
+    TakeRealRun(next_, values, conversion_);
+    next_ += N * kRealBytes;
   }
-  const DayImageCheck& Fault() const { return fault_; }
+  void Grid(HourPlantArray<double>& grid) {
+    TakeRealGrid(next_, grid, conversion_);
+    next_ += kGridSlots * kRealBytes;
+  }
+  void Grid(HourPlantArray<bool>& grid) {
+    bool* flags = grid.front().data();
+    for (std::size_t i = 0; i < kGridSlots; ++i) flags[i] = next_[i] != 0;
+    for (auto& row : grid) row[0] = false;
+    next_ += kGridSlots;
+  }
 
  private:
   static const std::uint8_t* Take(const std::uint8_t* in, std::int16_t& value) {
@@ -311,21 +354,79 @@ class ImageReader {
     value = DecodeReal(std::span(in, kRealBytes).first<kRealBytes>());
     return in + kRealBytes;
   }
-  // A length beyond the string's maximum refuses the image (the first such string is noted);
-  // bytes behind the length are dropped.
   template <std::size_t N>
-  const std::uint8_t* Take(const std::uint8_t* in, PString<N>& text) {
+  static const std::uint8_t* Take(const std::uint8_t* in, PString<N>& text) {
     const std::uint8_t length = in[0];
     text.length = length;
-    if (length > N && fault_.Accepted()) fault_ = {DayImageFault::kStringLength, field_, length};
     CopyText<N>(in + 1, length, text.chars.data());
     return in + 1 + N;
   }
 
   const std::uint8_t* next_;
-  std::string_view field_;
-  DayImageCheck fault_;
+  RealConversion conversion_;
 };
+
+// Finds the offset of a field in the layout, at compile time.
+class FieldOffset {
+ public:
+  explicit constexpr FieldOffset(std::string_view field) : field_(field) {}
+
+  constexpr FieldOffset& At(std::size_t offset, std::string_view field) {
+    if (field == field_) offset_ = offset;
+    return *this;
+  }
+  constexpr void Skip(std::size_t) {}
+  template <typename T>
+  constexpr void Unused(const T&) {}
+  template <typename T>
+  constexpr void Field(const T&) {}
+  template <typename T, std::size_t N>
+  constexpr void Fields(std::span<const T, N>) {}
+  constexpr std::size_t Offset() const { return offset_; }
+
+ private:
+  std::string_view field_;
+  std::size_t offset_ = kDayStateBytes;
+};
+
+constexpr std::size_t OffsetOf(std::string_view field) {
+  const DayState day{};
+  FieldOffset offset(field);
+  VisitDayFields(day, offset);
+  return offset.Offset();
+}
+
+// The fields that address arrays or choose a plant, read from the image before the record is.
+struct Indices {
+  int hour = 0;
+  int selectedPlant = 0;
+  int autoPlant = 0;
+  int autoPlantUsed = 0;
+  int selectStep = 0;
+};
+
+static_assert(std::is_same_v<decltype(DayState::hour), std::int8_t> &&
+                  std::is_same_v<decltype(DayState::selectedPlant), std::int8_t> &&
+                  std::is_same_v<decltype(DayState::autoPlant), std::int8_t> &&
+                  std::is_same_v<decltype(DayState::autoPlantUsed), std::int8_t> &&
+                  std::is_same_v<decltype(DayState::selectStep), std::int8_t>,
+              "the index fields are single signed bytes");
+
+Indices ImageIndices(std::span<const std::uint8_t, kDayStateBytes> image) {
+  constexpr std::size_t kHour = OffsetOf("hour");
+  constexpr std::size_t kSelectedPlant = OffsetOf("selectedPlant");
+  constexpr std::size_t kAutoPlant = OffsetOf("autoPlant");
+  constexpr std::size_t kAutoPlantUsed = OffsetOf("autoPlantUsed");
+  constexpr std::size_t kSelectStep = OffsetOf("selectStep");
+  static_assert(std::max({kHour, kSelectedPlant, kAutoPlant, kAutoPlantUsed, kSelectStep}) <
+                kDayStateBytes);
+  const auto at = [&image](std::size_t offset) { return static_cast<std::int8_t>(image[offset]); };
+  return {.hour = at(kHour),
+          .selectedPlant = at(kSelectedPlant),
+          .autoPlant = at(kAutoPlant),
+          .autoPlantUsed = at(kAutoPlantUsed),
+          .selectStep = at(kSelectStep)};
+}
 
 bool InRange(int value, int low, int high) {
   return value >= low && value <= high;
@@ -333,7 +434,7 @@ bool InRange(int value, int low, int high) {
 
 // The fields that address arrays or choose a plant must lie in their ranges; the first one
 // that does not is the fault.
-DayImageCheck CheckIndices(const DayState& day) {
+DayImageCheck CheckIndices(const Indices& day) {
   if (!InRange(day.hour, 0, kLastHour)) return {DayImageFault::kHour, "hour", day.hour};
   if (!InRange(day.selectedPlant, 1, kPlants)) {
     return {DayImageFault::kSelectedPlant, "selectedPlant", day.selectedPlant};
@@ -354,7 +455,7 @@ DayImageCheck CheckIndices(const DayState& day) {
 
 DayImage EncodeDayState(const DayState& day) {
   DayImage image;
-  ImageWriter writer(image);
+  ImageWriter writer(image, FastestRealConversion());
   VisitDayFields(day, writer);
   return image;
 }
@@ -363,13 +464,16 @@ DayImageCheck DecodeDayStateChecked(std::span<const std::uint8_t> image, DayStat
   if (image.size() != kDayStateBytes) {
     return {DayImageFault::kImageSize, "image", static_cast<long>(image.size())};
   }
-  DayState read{};
-  ImageReader reader(image.first<kDayStateBytes>());
-  VisitDayFields(read, reader);
-  if (!reader.Fault().Accepted()) return reader.Fault();
-  const DayImageCheck indices = CheckIndices(read);
+  // The record is read only from an image that is accepted, so that a refused one leaves it
+  // as it was.
+  const auto whole = image.first<kDayStateBytes>();
+  StringCheck strings(whole);
+  VisitDayFields(std::as_const(day), strings);
+  if (!strings.Fault().Accepted()) return strings.Fault();
+  const DayImageCheck indices = CheckIndices(ImageIndices(whole));
   if (!indices.Accepted()) return indices;
-  day = read;
+  ImageReader reader(whole, FastestRealConversion());
+  VisitDayFields(day, reader);
   return {};
 }
 

@@ -28,6 +28,10 @@ inline constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
 inline constexpr double kSmallest = 0x1p-128;
 inline constexpr double kLargest = 0x1.fffffffffep126;
 inline constexpr auto kSmallestBits = __builtin_bit_cast(std::uint64_t, kSmallest);
+inline constexpr auto kLargestBits = __builtin_bit_cast(std::uint64_t, kLargest);
+// Added to a magnitude, with the lowest bit that it keeps, to round it and change its bias.
+inline constexpr std::uint64_t kRoundingBias =
+    (std::uint64_t{1} << (kDroppedBits - 1)) - 1 - (kExponentShift << kDoubleFractionBits);
 
 }  // namespace real_form
 
@@ -44,10 +48,7 @@ inline std::uint64_t RealWordInRange(double value) {
   // Adding just under half of the dropped part, and the kept part's lowest bit, rounds to nearest
   // with ties to even; a carry out of the fraction runs on into the exponent, as it must. The
   // same addition moves the exponent from the double's bias to the real's.
-  const std::uint64_t rounded =
-      magnitude +
-      ((std::uint64_t{1} << (kDroppedBits - 1)) - 1 - (kExponentShift << kDoubleFractionBits)) +
-      ((magnitude >> kDroppedBits) & 1);
+  const std::uint64_t rounded = magnitude + kRoundingBias + ((magnitude >> kDroppedBits) & 1);
   const std::uint64_t exponent = rounded >> kDoubleFractionBits;
   const std::uint64_t fraction = (rounded >> (kDroppedBits - 8)) & (kFractionMask << 8);
   const std::uint64_t sign = (bits >> (63 - kSignBit)) & (std::uint64_t{1} << kSignBit);
@@ -70,7 +71,7 @@ inline std::uint64_t RealWord(double value) {
 inline std::uint64_t BeyondLargest(double value) {
   using namespace real_form;
   const auto magnitude = __builtin_bit_cast(std::uint64_t, std::fabs(value));
-  return magnitude + ((std::uint64_t{1} << 63) - 1 - __builtin_bit_cast(std::uint64_t, kLargest));
+  return magnitude + ((std::uint64_t{1} << 63) - 1 - kLargestBits);
 }
 
 // Exact, since every 6-byte real is a double. An exponent byte of 0 reads as 0.0.

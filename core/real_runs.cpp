@@ -1,6 +1,8 @@
-// Each run is converted in pieces of a fixed size into an array of words and then stored: the
-// conversion loop touches nothing but the two arrays, so that the compiler turns it into vector
-// operations, and the stores of eight bytes at a distance of six stay apart from it.
+// Each run is converted in pieces of a fixed size. The hours still to come hold zeros, most of a
+// record saved early in the day: a piece of zeros is written or read as zeros at once. The
+// portable conversion turns a piece into an array of words first: that loop touches nothing but
+// the two arrays, so that the compiler turns it into vector operations, and the stores of eight
+// bytes at a distance of six stay apart from it.
 #include "core/real_runs.h"
 
 #include <algorithm>
@@ -9,11 +11,15 @@
 #include <cstring>
 
 #include "core/real_image.h"
+#include "core/real_runs_avx2.h"
 
 namespace core {
 namespace {
 
 constexpr std::size_t kPiece = 64;
+constexpr std::size_t kGridReals = std::size_t{kHourSlots} * kPlantSlots;
+static_assert(sizeof(HourPlantArray<double>) == kGridReals * sizeof(double),
+              "the rows of a grid lie side by side");
 
 void StoreWord(std::uint8_t* out, std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -22,6 +28,16 @@ void StoreWord(std::uint8_t* out, std::uint64_t word) {
     for (std::size_t i = 0; i < sizeof word; ++i)
       out[i] = static_cast<std::uint8_t>(word >> (8 * i));
   }
+}
+
+std::uint64_t LoadWord(const std::uint8_t* in) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, in, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < sizeof word; ++i) word |= std::uint64_t{in[i]} << (8 * i);
+  }
+  return word;
 }
 
 // Four at a time, so that the counting and testing of the loop is shared.
@@ -37,9 +53,7 @@ void StoreWords(std::span<const std::uint64_t> words, std::uint8_t* out) {
   for (; left > 0; --left, ++word, out += kRealBytes) StoreWord(out, *word);
 }
 
-// The hours still to come hold zeros, most of a record saved early in the day: such pieces are
-// written as zeros at once. A piece whose first or last value is not zero is not looked at
-// further.
+// A piece whose first or last value is not zero is not looked at further.
 bool AllZero(std::span<const double> values) {
   const std::uint64_t ends = __builtin_bit_cast(std::uint64_t, values.front()) |
                              __builtin_bit_cast(std::uint64_t, values.back());
@@ -47,6 +61,23 @@ bool AllZero(std::span<const double> values) {
   std::uint64_t any = 0;
   for (const double value : values) any |= __builtin_bit_cast(std::uint64_t, value) << 1;
   return any == 0;
+}
+
+// Eight bytes at a time, and the last six; a piece whose first real has an exponent is not looked
+// at further.
+bool AllZero(std::span<const std::uint8_t> bytes) {
+  if (bytes.front() != 0) return false;
+  std::uint64_t any = LoadWord(bytes.data() + bytes.size() - kRealBytes) << 16;
+  for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) any |= LoadWord(bytes.data() + i);
+  return any == 0;
+}
+
+// Two at a time: for a piece this short, the string instruction that the compiler would make of
+// one memset takes longer than the stores.
+void ClearReals(std::span<double> values) {
+  std::size_t i = 0;
+  for (; i + 2 <= values.size(); i += 2) std::memset(values.data() + i, 0, 2 * sizeof(double));
+  if (i < values.size()) values[i] = 0.0;
 }
 
 // A magnitude beyond the largest real, which no day of the simulation reaches, sends the whole
@@ -72,28 +103,75 @@ void PutPiece(std::span<const double> values, std::uint8_t* out) {
   StoreWords(std::span(words, values.size()), out);
 }
 
-// Pieces of whole hours, copied row by row from the grid.
-constexpr std::size_t kPieceHours = kPiece / kPlantSlots;
-constexpr std::size_t kRowBytes = sizeof(HourPlantArray<double>::value_type);
-
-}  // namespace
-
-void PutRealGrid(const HourPlantArray<double>& grid, std::uint8_t* out) {
-  for (std::size_t first = 0; first < grid.size(); first += kPieceHours) {
-    const std::size_t hours = std::min(kPieceHours, grid.size() - first);
-    double values[kPiece];
-    for (std::size_t h = 0; h < hours; ++h) {
-      std::memcpy(values + h * kPlantSlots, grid[first + h].data(), kRowBytes);
-    }
-    for (std::size_t h = 0; h < hours; ++h) values[h * kPlantSlots] = 0.0;
-    PutPiece(std::span(values, hours * kPlantSlots), out + first * kPlantSlots * kRealBytes);
+void TakePiece(const std::uint8_t* in, std::span<double> values) {
+  if (AllZero(std::span(in, values.size() * kRealBytes))) {
+    ClearReals(values);
+    return;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
   }
 }
 
-void PutRealRun(std::span<const double> values, std::uint8_t* out) {
+}  // namespace
+
+bool CanConvert(RealConversion conversion) {
+  switch (conversion) {
+    case RealConversion::kPortable:
+      return true;
+    case RealConversion::kAvx2:
+#if KV_REAL_RUNS_AVX2
+      return avx2::ProcessorHasAvx2();
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+RealConversion FastestRealConversion() {
+  return CanConvert(RealConversion::kAvx2) ? RealConversion::kAvx2 : RealConversion::kPortable;
+}
+
+// AVX2 converts a run whole, zeros as fast as other values; a run that needs saturation goes the
+// portable way.
+void PutRealRun(std::span<const double> values, std::uint8_t* out,
+                [[maybe_unused]] RealConversion conversion) {
+#if KV_REAL_RUNS_AVX2
+  if (conversion == RealConversion::kAvx2 &&
+      avx2::PutRealsInRange(values.data(), values.size(), out)) {
+    return;
+  }
+#endif
   for (std::size_t done = 0; done < values.size(); done += kPiece) {
     PutPiece(values.subspan(done, std::min(kPiece, values.size() - done)), out + done * kRealBytes);
   }
+}
+
+// The grid is converted as one run; the bytes of element 0 are cleared afterwards.
+void PutRealGrid(const HourPlantArray<double>& grid, std::uint8_t* out, RealConversion conversion) {
+  PutRealRun(std::span(grid.front().data(), kGridReals), out, conversion);
+  for (std::size_t h = 0; h < grid.size(); ++h) {
+    std::memset(out + h * kPlantSlots * kRealBytes, 0, kRealBytes);
+  }
+}
+
+void TakeRealRun(const std::uint8_t* in, std::span<double> values,
+                 [[maybe_unused]] RealConversion conversion) {
+#if KV_REAL_RUNS_AVX2
+  if (conversion == RealConversion::kAvx2) {
+    avx2::TakeReals(in, values.size(), values.data());
+    return;
+  }
+#endif
+  for (std::size_t done = 0; done < values.size(); done += kPiece) {
+    TakePiece(in + done * kRealBytes, values.subspan(done, std::min(kPiece, values.size() - done)));
+  }
+}
+
+void TakeRealGrid(const std::uint8_t* in, HourPlantArray<double>& grid, RealConversion conversion) {
+  TakeRealRun(in, std::span(grid.front().data(), kGridReals), conversion);
+  for (auto& row : grid) row[0] = 0.0;
 }
 
 }  // namespace core
