@@ -8,11 +8,11 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 
 #include "core/day_state.h"
 #include "core/real_image.h"
 #include "core/real_runs.h"
+#include "core/real_runs_avx2.h"
 
 namespace core {
 namespace {
@@ -20,6 +20,14 @@ namespace {
 // A grid's rows lie side by side, so that it is written and read as one run.
 constexpr std::size_t kGridSlots = std::size_t{kHourSlots} * kPlantSlots;
 static_assert(sizeof(HourPlantArray<bool>) == kGridSlots);
+
+// 0xFF in the slots of the plants, 0 in element 0 of each hour: a grid of flags is written and
+// read through it in whole vector registers.
+constexpr auto kPlantSlotBytes = [] {
+  std::array<std::uint8_t, kGridSlots> bytes{};
+  for (std::size_t i = 0; i < kGridSlots; ++i) bytes[i] = i % kPlantSlots == 0 ? 0 : 0xFF;
+  return bytes;
+}();
 
 template <typename T>
 constexpr std::size_t FileBytes() {
@@ -155,17 +163,69 @@ constexpr auto kKeptBytes = [] {
   return bytes;
 }();
 
+// For the short texts, which are many: the characters as one word, and the word that keeps those
+// below each length.
+template <std::size_t N>
+constexpr auto kKeptWords = [] {
+  std::array<std::uint64_t, N + 1> words{};
+  for (std::size_t length = 1; length <= N; ++length) words[length] = words[length - 1] << 8 | 0xFF;
+  return words;
+}();
+
 // Keeps the characters below the length and clears the others; a length beyond N keeps all.
 template <std::size_t N, typename From, typename To>
-void CopyText(const From* from, std::uint8_t length, To* to) {
-  const std::uint8_t* kept = kKeptBytes<N>.data() + N - std::min<std::size_t>(length, N);
-  for (std::size_t i = 0; i < N; ++i) {
-    to[i] = static_cast<To>(static_cast<std::uint8_t>(from[i]) & kept[i]);
+void CopyText(const From* __restrict from, std::uint8_t length, To* __restrict to) {
+  const std::size_t keptLength = std::min<std::size_t>(length, N);
+  if constexpr (N <= 8) {
+    std::uint64_t chars = 0;
+    for (std::size_t i = 0; i < N; ++i)
+      chars |= std::uint64_t{static_cast<std::uint8_t>(from[i])} << (8 * i);
+    chars &= kKeptWords<N>[keptLength];
+    for (std::size_t i = 0; i < N; ++i)
+      to[i] = static_cast<To>(static_cast<std::uint8_t>(chars >> (8 * i)));
+  } else {
+    const std::uint8_t* kept = kKeptBytes<N>.data() + N - keptLength;
+    for (std::size_t i = 0; i < N; ++i) {
+      to[i] = static_cast<To>(static_cast<std::uint8_t>(from[i]) & kept[i]);
+    }
   }
 }
 
+// The hourly codes: 26 texts of two characters, 78 bytes that lie side by side in the record as in
+// the image. They are copied in whole vector registers, a byte kept if it is a length, or a
+// character below the length one or two bytes in front of it; the loop runs over 80 bytes, with
+// two zeros in front.
+constexpr std::size_t kCodeBytes = kHourSlots * FileBytes<PString<2>>();
+constexpr std::size_t kCodeLanes = 80;
+static_assert(sizeof(HourArray<PString<2>>) == kCodeBytes && kCodeLanes >= kCodeBytes);
+
+constexpr auto CodeBytesOfRole(std::size_t role) {
+  std::array<std::uint8_t, kCodeLanes> bytes{};
+  for (std::size_t i = 0; i < kCodeBytes; ++i) bytes[i] = i % 3 == role ? 0xFF : 0;
+  return bytes;
+}
+constexpr auto kCodeLengths = CodeBytesOfRole(0);
+constexpr auto kCodeFirstChars = CodeBytesOfRole(1);
+constexpr auto kCodeSecondChars = CodeBytesOfRole(2);
+
+template <typename To>
+void CopyCodes(const std::uint8_t* from, To* to) {
+  std::uint8_t in[kCodeLanes + 2] = {};
+  std::memcpy(in + 2, from, kCodeBytes);
+  std::uint8_t out[kCodeLanes];
+  for (std::size_t i = 0; i < kCodeLanes; ++i) {
+    const std::uint8_t afterLength = in[i + 1] != 0 ? 0xFF : 0;
+    const std::uint8_t afterTwo = in[i] > 1 ? 0xFF : 0;
+    out[i] = in[i + 2] & (kCodeLengths[i] | (kCodeFirstChars[i] & afterLength) |
+                          (kCodeSecondChars[i] & afterTwo));
+  }
+  std::memcpy(to, out, kCodeBytes);
+}
+
 // Writes the image in file order, every byte of it. A real is stored as eight bytes whose top
-// two are 0; the field after it is written later and overwrites them.
+// two are 0; the field after it is written later and overwrites them. Runs of reals that follow
+// each other both in the record and in the image, such as the hourly values, are converted as
+// one, before anything else is written.
 class ImageWriter {
  public:
   ImageWriter(DayImage& image, RealConversion conversion)
@@ -173,6 +233,7 @@ class ImageWriter {
 
   ImageWriter& At(std::size_t, std::string_view) { return *this; }
   void Skip(std::size_t bytes) {
+    PutPendingReals();
     std::memset(next_, 0, bytes);
     next_ += bytes;
   }
@@ -182,28 +243,43 @@ class ImageWriter {
   }
   template <typename T>
   void Field(const T& value) {
+    PutPendingReals();
     next_ = Put(next_, value);
   }
+  void Field(const double& value) { PutReals(std::span(&value, 1)); }
   template <typename T, std::size_t N>
   void Fields(std::span<const T, N> values) {
+    PutPendingReals();
     std::uint8_t* next = next_;
     for (const T& value : values) next = Put(next, value);
     next_ = next;
   }
   template <std::size_t N>
   void Fields(std::span<const double, N> values) {
-    PutRealRun(values, next_, conversion_);
-    next_ += N * kRealBytes;
+    PutReals(values);
+  }
+  void Fields(std::span<const PString<2>, kHourSlots> codes) {
+    PutPendingReals();
+    CopyCodes(reinterpret_cast<const std::uint8_t*>(codes.data()), next_);
+    next_ += kCodeBytes;
   }
   void Grid(const HourPlantArray<double>& grid) {
+    PutPendingReals();
     PutRealGrid(grid, next_, conversion_);
     next_ += kGridSlots * kRealBytes;
   }
   void Grid(const HourPlantArray<bool>& grid) {
+    PutPendingReals();
     const bool* flags = grid.front().data();
-    for (std::size_t i = 0; i < kGridSlots; ++i) next_[i] = flags[i] ? 1 : 0;
-    for (std::size_t h = 0; h < grid.size(); ++h) next_[h * kPlantSlots] = 0;
+    for (std::size_t i = 0; i < kGridSlots; ++i) {
+      next_[i] = static_cast<std::uint8_t>(flags[i] ? 1 : 0) & kPlantSlotBytes[i];
+    }
     next_ += kGridSlots;
+  }
+  void PutPendingReals() {
+    if (pending_.empty()) return;
+    PutRealRun(pending_, pendingOut_, conversion_);
+    pending_ = {};
   }
 
  private:
@@ -229,10 +305,6 @@ class ImageWriter {
     *out = static_cast<std::uint8_t>(value);
     return out + 1;
   }
-  static std::uint8_t* Put(std::uint8_t* out, double value) {
-    PutRealRun(std::span(&value, 1), out, RealConversion::kPortable);
-    return out + kRealBytes;
-  }
   template <std::size_t N>
   static std::uint8_t* Put(std::uint8_t* out, const PString<N>& text) {
     const std::uint8_t length = text.length;
@@ -241,19 +313,34 @@ class ImageWriter {
     return out + 1 + N;
   }
 
+  void PutReals(std::span<const double> values) {
+    if (!pending_.empty() && values.data() == pending_.data() + pending_.size()) {
+      pending_ = std::span(pending_.data(), pending_.size() + values.size());
+    } else {
+      PutPendingReals();
+      pending_ = values;
+      pendingOut_ = next_;
+    }
+    next_ += values.size() * kRealBytes;
+  }
+
   std::uint8_t* next_;
   RealConversion conversion_;
+  std::span<const double> pending_;
+  std::uint8_t* pendingOut_ = nullptr;
 };
 
 // Looks at the lengths of the strings alone, in file order, before anything is read: a length
-// beyond the string's maximum refuses the image, and the first such string is the fault.
+// beyond the string's maximum refuses the image. The first pass only tells whether there is one,
+// the hourly codes' lengths at once; the second, only then, names the first such string.
+template <bool kNamesFault>
 class StringCheck {
  public:
   explicit StringCheck(std::span<const std::uint8_t, kDayStateBytes> image) : image_(image) {}
 
   StringCheck& At(std::size_t offset, std::string_view field) {
     position_ = offset;
-    field_ = field;
+    if constexpr (kNamesFault) field_ = field;
     return *this;
   }
   void Skip(std::size_t) {}
@@ -266,8 +353,11 @@ class StringCheck {
   void Field(const T&) {
     if constexpr (requires { T{}.chars.size(); }) {
       const std::uint8_t length = image_[position_];
-      if (length > T{}.chars.size() && fault_.Accepted()) {
-        fault_ = {DayImageFault::kStringLength, field_, length};
+      const bool beyond = length > T{}.chars.size();
+      if constexpr (kNamesFault) {
+        if (beyond && fault_.Accepted()) fault_ = {DayImageFault::kStringLength, field_, length};
+      } else {
+        beyond_ = beyond_ | beyond;
       }
     }
     position_ += FileBytes<T>();
@@ -280,17 +370,42 @@ class StringCheck {
       position_ += N * FileBytes<T>();
     }
   }
+  void Fields(std::span<const PString<2>, kHourSlots> codes) {
+    if constexpr (kNamesFault) {
+      for (const PString<2>& code : codes) Field(code);
+    } else {
+      std::uint8_t longest = 0;
+      for (std::size_t i = 0; i < kCodeBytes; ++i) {
+        longest = std::max<std::uint8_t>(longest, image_[position_ + i] & kCodeLengths[i]);
+      }
+      beyond_ = beyond_ || longest > 2;
+      position_ += kCodeBytes;
+    }
+  }
+  bool Beyond() const { return beyond_; }
   const DayImageCheck& Fault() const { return fault_; }
 
  private:
   std::span<const std::uint8_t, kDayStateBytes> image_;
   std::size_t position_ = 0;
   std::string_view field_;
+  bool beyond_ = false;
   DayImageCheck fault_;
 };
 
+DayImageCheck CheckStrings(std::span<const std::uint8_t, kDayStateBytes> image,
+                           const DayState& layout) {
+  StringCheck<false> any(image);
+  VisitDayFields(layout, any);
+  if (!any.Beyond()) return {};
+  StringCheck<true> first(image);
+  VisitDayFields(layout, first);
+  return first.Fault();
+}
+
 // Reads every field of the record from an image whose strings are checked: what belongs to no
-// plant is set to 0, bytes behind a string's length are dropped.
+// plant is set to 0, bytes behind a string's length are dropped. Runs of reals are read as one
+// where they follow each other in the image and in the record.
 class ImageReader {
  public:
   ImageReader(std::span<const std::uint8_t, kDayStateBytes> image, RealConversion conversion)
@@ -307,6 +422,7 @@ class ImageReader {
   void Field(T& value) {
     next_ = Take(next_, value);
   }
+  void Field(double& value) { TakeReals(std::span(&value, 1)); }
   template <typename T, std::size_t N>
   void Fields(std::span<T, N> values) {
     const std::uint8_t* next = next_;
@@ -315,8 +431,11 @@ class ImageReader {
   }
   template <std::size_t N>
   void Fields(std::span<double, N> values) {
-    TakeRealRun(next_, values, conversion_);
-    next_ += N * kRealBytes;
+    TakeReals(values);
+  }
+  void Fields(std::span<PString<2>, kHourSlots> codes) {
+    CopyCodes(next_, reinterpret_cast<std::uint8_t*>(codes.data()));
+    next_ += kCodeBytes;
   }
   void Grid(HourPlantArray<double>& grid) {
     TakeRealGrid(next_, grid, conversion_);
@@ -324,9 +443,13 @@ class ImageReader {
   }
   void Grid(HourPlantArray<bool>& grid) {
     bool* flags = grid.front().data();
-    for (std::size_t i = 0; i < kGridSlots; ++i) flags[i] = next_[i] != 0;
-    for (auto& row : grid) row[0] = false;
+    for (std::size_t i = 0; i < kGridSlots; ++i) flags[i] = (next_[i] & kPlantSlotBytes[i]) != 0;
     next_ += kGridSlots;
+  }
+  void TakePendingReals() {
+    if (pending_.empty()) return;
+    TakeRealRun(pendingIn_, pending_, conversion_);
+    pending_ = {};
   }
 
  private:
@@ -350,10 +473,6 @@ class ImageReader {
     value = static_cast<char>(*in);
     return in + 1;
   }
-  static const std::uint8_t* Take(const std::uint8_t* in, double& value) {
-    value = DecodeReal(std::span(in, kRealBytes).first<kRealBytes>());
-    return in + kRealBytes;
-  }
   template <std::size_t N>
   static const std::uint8_t* Take(const std::uint8_t* in, PString<N>& text) {
     const std::uint8_t length = in[0];
@@ -362,8 +481,22 @@ class ImageReader {
     return in + 1 + N;
   }
 
+  void TakeReals(std::span<double> values) {
+    if (!pending_.empty() && values.data() == pending_.data() + pending_.size() &&
+        next_ == pendingIn_ + pending_.size() * kRealBytes) {
+      pending_ = std::span(pending_.data(), pending_.size() + values.size());
+    } else {
+      TakePendingReals();
+      pending_ = values;
+      pendingIn_ = next_;
+    }
+    next_ += values.size() * kRealBytes;
+  }
+
   const std::uint8_t* next_;
   RealConversion conversion_;
+  std::span<double> pending_;
+  const std::uint8_t* pendingIn_ = nullptr;
 };
 
 // Finds the offset of a field in the layout, at compile time.
@@ -451,30 +584,74 @@ DayImageCheck CheckIndices(const Indices& day) {
   return {};
 }
 
-}  // namespace
-
-DayImage EncodeDayState(const DayState& day) {
+// Both are compiled once with everything they call inlined, and on x86-64 once more for AVX2,
+// so that their byte loops take 32 bytes at a time where the processor has it.
+[[gnu::always_inline]] inline DayImage Encode(const DayState& day, RealConversion conversion) {
   DayImage image;
-  ImageWriter writer(image, FastestRealConversion());
+  ImageWriter writer(image, conversion);
   VisitDayFields(day, writer);
+  writer.PutPendingReals();
   return image;
 }
 
+// The record is read only from an image that is accepted, so that a refused one leaves it as it
+// was.
+[[gnu::always_inline]] inline DayImageCheck Decode(
+    std::span<const std::uint8_t, kDayStateBytes> image, DayState& day, RealConversion conversion) {
+  const DayImageCheck strings = CheckStrings(image, day);
+  if (!strings.Accepted()) return strings;
+  const DayImageCheck indices = CheckIndices(ImageIndices(image));
+  if (!indices.Accepted()) return indices;
+  ImageReader reader(image, conversion);
+  VisitDayFields(day, reader);
+  reader.TakePendingReals();
+  return {};
+}
+
+[[gnu::flatten]] DayImage EncodePortable(const DayState& day) {
+  return Encode(day, RealConversion::kPortable);
+}
+[[gnu::flatten]] DayImageCheck DecodePortable(std::span<const std::uint8_t, kDayStateBytes> image,
+                                              DayState& day) {
+  return Decode(image, day, RealConversion::kPortable);
+}
+
+#if KV_REAL_RUNS_AVX2
+[[gnu::flatten, gnu::target("avx2")]] DayImage EncodeAvx2(const DayState& day) {
+  return Encode(day, RealConversion::kAvx2);
+}
+[[gnu::flatten, gnu::target("avx2")]] DayImageCheck DecodeAvx2(
+    std::span<const std::uint8_t, kDayStateBytes> image, DayState& day) {
+  return Decode(image, day, RealConversion::kAvx2);
+}
+#endif
+
+}  // namespace
+
+DayImage EncodeDayState(const DayState& day) {
+  return EncodeDayState(day, FastestRealConversion());
+}
+
+DayImage EncodeDayState(const DayState& day, [[maybe_unused]] RealConversion conversion) {
+#if KV_REAL_RUNS_AVX2
+  if (conversion == RealConversion::kAvx2) return EncodeAvx2(day);
+#endif
+  return EncodePortable(day);
+}
+
 DayImageCheck DecodeDayStateChecked(std::span<const std::uint8_t> image, DayState& day) {
+  return DecodeDayStateChecked(image, day, FastestRealConversion());
+}
+
+DayImageCheck DecodeDayStateChecked(std::span<const std::uint8_t> image, DayState& day,
+                                    [[maybe_unused]] RealConversion conversion) {
   if (image.size() != kDayStateBytes) {
     return {DayImageFault::kImageSize, "image", static_cast<long>(image.size())};
   }
-  // The record is read only from an image that is accepted, so that a refused one leaves it
-  // as it was.
-  const auto whole = image.first<kDayStateBytes>();
-  StringCheck strings(whole);
-  VisitDayFields(std::as_const(day), strings);
-  if (!strings.Fault().Accepted()) return strings.Fault();
-  const DayImageCheck indices = CheckIndices(ImageIndices(whole));
-  if (!indices.Accepted()) return indices;
-  ImageReader reader(whole, FastestRealConversion());
-  VisitDayFields(day, reader);
-  return {};
+#if KV_REAL_RUNS_AVX2
+  if (conversion == RealConversion::kAvx2) return DecodeAvx2(image.first<kDayStateBytes>(), day);
+#endif
+  return DecodePortable(image.first<kDayStateBytes>(), day);
 }
 
 bool DecodeDayState(std::span<const std::uint8_t> image, DayState& day) {

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "core/real_image.h"
 #include "core/real_runs_avx2.h"
@@ -148,12 +149,14 @@ void PutRealRun(std::span<const double> values, std::uint8_t* out,
   }
 }
 
-// The grid is converted as one run; the bytes of element 0 are cleared afterwards.
+// The grid is converted as one run; element 0 of each hour is cleared afterwards, hour by hour
+// without a loop.
 void PutRealGrid(const HourPlantArray<double>& grid, std::uint8_t* out, RealConversion conversion) {
   PutRealRun(std::span(grid.front().data(), kGridReals), out, conversion);
-  for (std::size_t h = 0; h < grid.size(); ++h) {
-    std::memset(out + h * kPlantSlots * kRealBytes, 0, kRealBytes);
+  [out]<std::size_t... h>(std::index_sequence<h...>) {
+    (std::memset(out + h * kPlantSlots * kRealBytes, 0, kRealBytes), ...);
   }
+  (std::make_index_sequence<kHourSlots>{});
 }
 
 void TakeRealRun(const std::uint8_t* in, std::span<double> values,
@@ -171,7 +174,10 @@ void TakeRealRun(const std::uint8_t* in, std::span<double> values,
 
 void TakeRealGrid(const std::uint8_t* in, HourPlantArray<double>& grid, RealConversion conversion) {
   TakeRealRun(in, std::span(grid.front().data(), kGridReals), conversion);
-  for (auto& row : grid) row[0] = 0.0;
+  [&grid]<std::size_t... h>(std::index_sequence<h...>) {
+    ((grid[h][0] = 0.0), ...);
+  }
+  (std::make_index_sequence<kHourSlots>{});
 }
 
 }  // namespace core

@@ -10,6 +10,7 @@ namespace core {
 
 // How runs are converted: with integer operations that every processor has, or four at a time
 // with AVX2 on the x86-64 processors that have it. Both give the same bytes and the same values.
+// The functions below take only a conversion that CanConvert accepts.
 enum class RealConversion { kPortable, kAvx2 };
 
 bool CanConvert(RealConversion conversion);

@@ -122,22 +122,28 @@ bool ProcessorHasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
 
-// Groups of four while a real follows that takes the four zeros of the packed stores; the last
-// group, or a run of fewer than four, is stored word by word.
+// Groups of four while a real follows that takes the four zeros of the packed stores, four groups
+// a turn so that the counting of the loop is shared; the last group, or a run of fewer than four,
+// is stored word by word.
 [[gnu::target("avx2")]] bool PutRealsInRange(const double* values, std::size_t count,
                                              std::uint8_t* out) {
   __m256i beyond = _mm256_setzero_si256();
-  std::size_t i = 0;
-  for (; count - i > 4; i += 4) {
-    StorePacked(WordsInRange(values + i, beyond), out + i * kRealBytes);
+  const double* const end = values + count;
+  for (; end - values > 16; values += 16, out += 16 * kRealBytes) {
+    for (std::size_t group = 0; group < 16; group += 4) {
+      StorePacked(WordsInRange(values + group, beyond), out + group * kRealBytes);
+    }
+  }
+  for (; end - values > 4; values += 4, out += 4 * kRealBytes) {
+    StorePacked(WordsInRange(values, beyond), out);
   }
   if (count >= 4) {
-    i = count - 4;
-    StoreEach(WordsInRange(values + i, beyond), out + i * kRealBytes);
+    const std::size_t back = static_cast<std::size_t>(4 - (end - values));
+    StoreEach(WordsInRange(values - back, beyond), out - back * kRealBytes);
     return _mm256_testz_si256(beyond, beyond) != 0;
   }
   std::uint64_t beyondOne = 0;
-  for (; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t word = RealWordInRange(values[i]);
     std::memcpy(out + i * kRealBytes, &word, sizeof word);
     beyondOne |= BeyondLargest(values[i]);
@@ -146,14 +152,21 @@ bool ProcessorHasAvx2() {
 }
 
 [[gnu::target("avx2")]] void TakeReals(const std::uint8_t* in, std::size_t count, double* values) {
-  std::size_t i = 0;
-  for (; count - i > 4; i += 4) StoreValues(LoadPacked(in + i * kRealBytes), values + i);
+  double* const end = values + count;
+  for (; end - values > 16; values += 16, in += 16 * kRealBytes) {
+    for (std::size_t group = 0; group < 16; group += 4) {
+      StoreValues(LoadPacked(in + group * kRealBytes), values + group);
+    }
+  }
+  for (; end - values > 4; values += 4, in += 4 * kRealBytes) {
+    StoreValues(LoadPacked(in), values);
+  }
   if (count >= 4) {
-    i = count - 4;
-    StoreValues(LoadEach(in + i * kRealBytes), values + i);
+    const std::size_t back = static_cast<std::size_t>(4 - (end - values));
+    StoreValues(LoadEach(in - back * kRealBytes), values - back);
     return;
   }
-  for (; i < count; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
+  for (std::size_t i = 0; i < count; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
 }
 
 }  // namespace core::avx2
