@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/day_rules.h"
+#include "core/real_runs.h"
 #include "tests/core/core_test_support.h"
 
 namespace {
@@ -177,6 +178,20 @@ void EncodeAndDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(EncodeAndDecode)->ArgName("played")->Arg(0)->Arg(1)->Apply(RecordStatistics);
+
+// The same with the conversion that every processor has, as the web page and processors without
+// AVX2 run it.
+void EncodeAndDecodePortable(benchmark::State& state) {
+  const core::DayState day = RecordToSave(state.range(0) != 0);
+  core::DayState loaded{};
+  for (auto _ : state) {
+    const core::DayImage image = core::EncodeDayState(day, core::RealConversion::kPortable);
+    benchmark::DoNotOptimize(
+        core::DecodeDayStateChecked(image, loaded, core::RealConversion::kPortable));
+    benchmark::DoNotOptimize(loaded);
+  }
+}
+BENCHMARK(EncodeAndDecodePortable)->ArgName("played")->Arg(0)->Arg(1)->Apply(RecordStatistics);
 
 void Encode(benchmark::State& state) {
   const core::DayState day = RecordToSave(state.range(0) != 0);
