@@ -270,9 +270,11 @@ class ImageWriter {
   }
   void Grid(const HourPlantArray<bool>& grid) {
     PutPendingReals();
+    // Through a copy of the pointer: a byte written through the member could change the member.
+    std::uint8_t* const out = next_;
     const bool* flags = grid.front().data();
     for (std::size_t i = 0; i < kGridSlots; ++i) {
-      next_[i] = static_cast<std::uint8_t>(flags[i] ? 1 : 0) & kPlantSlotBytes[i];
+      out[i] = static_cast<std::uint8_t>(flags[i] ? 1 : 0) & kPlantSlotBytes[i];
     }
     next_ += kGridSlots;
   }
