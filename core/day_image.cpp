@@ -222,10 +222,27 @@ void CopyCodes(const std::uint8_t* from, To* to) {
   std::memcpy(to, out, kCodeBytes);
 }
 
+// Reals that follow each other both in the record and in the image, such as the hourly values,
+// gathered so that they are converted as one run.
+template <typename Real, typename Byte>
+struct RealRun {
+  std::span<Real> reals;
+  Byte* image = nullptr;
+
+  // Adds values, which lie at the given place of the image, if they carry the run on.
+  bool Extend(std::span<Real> values, Byte* at) {
+    if (reals.empty() || values.data() != reals.data() + reals.size() ||
+        at != image + reals.size() * kRealBytes) {
+      return false;
+    }
+    reals = std::span(reals.data(), reals.size() + values.size());
+    return true;
+  }
+};
+
 // Writes the image in file order, every byte of it. A real is stored as eight bytes whose top
-// two are 0; the field after it is written later and overwrites them. Runs of reals that follow
-// each other both in the record and in the image, such as the hourly values, are converted as
-// one, before anything else is written.
+// two are 0; the field after it is written later and overwrites them. A run of reals is converted
+// before anything else is written.
 class ImageWriter {
  public:
   ImageWriter(DayImage& image, RealConversion conversion)
@@ -279,8 +296,8 @@ class ImageWriter {
     next_ += kGridSlots;
   }
   void PutPendingReals() {
-    if (pending_.empty()) return;
-    PutRealRun(pending_, pendingOut_, conversion_);
+    if (pending_.reals.empty()) return;
+    PutRealRun(pending_.reals, pending_.image, conversion_);
     pending_ = {};
   }
 
@@ -316,20 +333,16 @@ class ImageWriter {
   }
 
   void PutReals(std::span<const double> values) {
-    if (!pending_.empty() && values.data() == pending_.data() + pending_.size()) {
-      pending_ = std::span(pending_.data(), pending_.size() + values.size());
-    } else {
+    if (!pending_.Extend(values, next_)) {
       PutPendingReals();
-      pending_ = values;
-      pendingOut_ = next_;
+      pending_ = {values, next_};
     }
     next_ += values.size() * kRealBytes;
   }
 
   std::uint8_t* next_;
   RealConversion conversion_;
-  std::span<const double> pending_;
-  std::uint8_t* pendingOut_ = nullptr;
+  RealRun<const double, std::uint8_t> pending_;
 };
 
 // Looks at the lengths of the strings alone, in file order, before anything is read: a length
@@ -406,8 +419,7 @@ DayImageCheck CheckStrings(std::span<const std::uint8_t, kDayStateBytes> image,
 }
 
 // Reads every field of the record from an image whose strings are checked: what belongs to no
-// plant is set to 0, bytes behind a string's length are dropped. Runs of reals are read as one
-// where they follow each other in the image and in the record.
+// plant is set to 0, bytes behind a string's length are dropped.
 class ImageReader {
  public:
   ImageReader(std::span<const std::uint8_t, kDayStateBytes> image, RealConversion conversion)
@@ -449,8 +461,8 @@ class ImageReader {
     next_ += kGridSlots;
   }
   void TakePendingReals() {
-    if (pending_.empty()) return;
-    TakeRealRun(pendingIn_, pending_, conversion_);
+    if (pending_.reals.empty()) return;
+    TakeRealRun(pending_.image, pending_.reals, conversion_);
     pending_ = {};
   }
 
@@ -484,21 +496,16 @@ class ImageReader {
   }
 
   void TakeReals(std::span<double> values) {
-    if (!pending_.empty() && values.data() == pending_.data() + pending_.size() &&
-        next_ == pendingIn_ + pending_.size() * kRealBytes) {
-      pending_ = std::span(pending_.data(), pending_.size() + values.size());
-    } else {
+    if (!pending_.Extend(values, next_)) {
       TakePendingReals();
-      pending_ = values;
-      pendingIn_ = next_;
+      pending_ = {values, next_};
     }
     next_ += values.size() * kRealBytes;
   }
 
   const std::uint8_t* next_;
   RealConversion conversion_;
-  std::span<double> pending_;
-  const std::uint8_t* pendingIn_ = nullptr;
+  RealRun<double, const std::uint8_t> pending_;
 };
 
 // Finds the offset of a field in the layout, at compile time.
