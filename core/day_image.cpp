@@ -3,7 +3,6 @@
 // to no plant and is written as 0 and not read back.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -208,8 +207,7 @@ constexpr auto kCodeLengths = CodeBytesOfRole(0);
 constexpr auto kCodeFirstChars = CodeBytesOfRole(1);
 constexpr auto kCodeSecondChars = CodeBytesOfRole(2);
 
-template <typename To>
-void CopyCodes(const std::uint8_t* from, To* to) {
+void CopyCodes(const std::uint8_t* from, std::uint8_t* to) {
   std::uint8_t in[kCodeLanes + 2] = {};
   std::memcpy(in + 2, from, kCodeBytes);
   std::uint8_t out[kCodeLanes];

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace core {
@@ -82,6 +84,26 @@ constexpr double RealFromWord(std::uint64_t word) {
                              (exponent + kExponentShift) << kDoubleFractionBits |
                              ((word << (kDroppedBits - 8)) & (kFractionMask << kDroppedBits));
   return __builtin_bit_cast(double, bits&(0 - ((0 - exponent) >> 63)));  // 0 for exponent 0
+}
+
+// Eight bytes, lowest first, of which a real takes six: the two above it belong to what follows
+// it in the image. One access on a little-endian machine.
+inline std::uint64_t LoadRealWord(const std::uint8_t* in) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, in, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < sizeof word; ++i) word |= std::uint64_t{in[i]} << (8 * i);
+  }
+  return word;
+}
+inline void StoreRealWord(std::uint8_t* out, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &word, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < sizeof word; ++i)
+      out[i] = static_cast<std::uint8_t>(word >> (8 * i));
+  }
 }
 
 inline void EncodeReal(double value, std::span<std::uint8_t, kRealBytes> out) {

@@ -1,12 +1,11 @@
-// Each run is converted in pieces of a fixed size. The hours still to come hold zeros, most of a
-// record saved early in the day: a piece of zeros is written or read as zeros at once. The
-// portable conversion turns a piece into an array of words first: that loop touches nothing but
-// the two arrays, so that the compiler turns it into vector operations, and the stores of eight
-// bytes at a distance of six stay apart from it.
+// The portable conversion goes through a run in pieces of a fixed size. The hours still to come
+// hold zeros, most of a record saved early in the day: a piece of zeros is written or read as
+// zeros at once. Another piece is turned into an array of words first: that loop touches nothing
+// but the two arrays, so that the compiler turns it into vector operations, and the stores of
+// eight bytes at a distance of six stay apart from it.
 #include "core/real_runs.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -22,36 +21,17 @@ constexpr std::size_t kGridReals = std::size_t{kHourSlots} * kPlantSlots;
 static_assert(sizeof(HourPlantArray<double>) == kGridReals * sizeof(double),
               "the rows of a grid lie side by side");
 
-void StoreWord(std::uint8_t* out, std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &word, sizeof word);
-  } else {
-    for (std::size_t i = 0; i < sizeof word; ++i)
-      out[i] = static_cast<std::uint8_t>(word >> (8 * i));
-  }
-}
-
-std::uint64_t LoadWord(const std::uint8_t* in) {
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, in, sizeof word);
-  } else {
-    for (std::size_t i = 0; i < sizeof word; ++i) word |= std::uint64_t{in[i]} << (8 * i);
-  }
-  return word;
-}
-
 // Four at a time, so that the counting and testing of the loop is shared.
 void StoreWords(std::span<const std::uint64_t> words, std::uint8_t* out) {
   const std::uint64_t* word = words.data();
   std::size_t left = words.size();
   for (; left >= 4; left -= 4, word += 4, out += 4 * kRealBytes) {
-    StoreWord(out, word[0]);
-    StoreWord(out + kRealBytes, word[1]);
-    StoreWord(out + 2 * kRealBytes, word[2]);
-    StoreWord(out + 3 * kRealBytes, word[3]);
+    StoreRealWord(out, word[0]);
+    StoreRealWord(out + kRealBytes, word[1]);
+    StoreRealWord(out + 2 * kRealBytes, word[2]);
+    StoreRealWord(out + 3 * kRealBytes, word[3]);
   }
-  for (; left > 0; --left, ++word, out += kRealBytes) StoreWord(out, *word);
+  for (; left > 0; --left, ++word, out += kRealBytes) StoreRealWord(out, *word);
 }
 
 // A piece whose first or last value is not zero is not looked at further.
@@ -68,8 +48,8 @@ bool AllZero(std::span<const double> values) {
 // at further.
 bool AllZero(std::span<const std::uint8_t> bytes) {
   if (bytes.front() != 0) return false;
-  std::uint64_t any = LoadWord(bytes.data() + bytes.size() - kRealBytes) << 16;
-  for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) any |= LoadWord(bytes.data() + i);
+  std::uint64_t any = LoadRealWord(bytes.data() + bytes.size() - kRealBytes) << 16;
+  for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) any |= LoadRealWord(bytes.data() + i);
   return any == 0;
 }
 
@@ -110,7 +90,7 @@ void TakePiece(const std::uint8_t* in, std::span<double> values) {
     return;
   }
   for (std::size_t i = 0; i < values.size(); ++i) {
-    values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
+    values[i] = RealFromWord(LoadRealWord(in + i * kRealBytes));
   }
 }
 

@@ -7,8 +7,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 #include "core/real_image.h"
 
 namespace core::avx2 {
@@ -31,12 +29,6 @@ using namespace real_form;
 [[gnu::target("avx2")]] __m256i UnpackShuffle() {
   return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, -128, 5, 6, 7, 8, 9, 10, 11, -128, 11,  //
                           0, 1, 2, 3, 4, 5, -128, 5, 6, 7, 8, 9, 10, 11, -128, 11);
-}
-
-std::uint64_t LoadWord(const std::uint8_t* in) {
-  std::uint64_t word;
-  std::memcpy(&word, in, sizeof word);
-  return word;
 }
 
 // RealWordInRange on four values; a lane of beyond is set for a magnitude beyond the largest
@@ -93,10 +85,10 @@ std::uint64_t LoadWord(const std::uint8_t* in) {
 // Four reals loaded as eight bytes each: two bytes after them are read, and replaced as
 // UnpackShuffle does.
 [[gnu::target("avx2")]] __m256i LoadEach(const std::uint8_t* in) {
-  const __m256i words = _mm256_set_epi64x(static_cast<long long>(LoadWord(in + 3 * kRealBytes)),
-                                          static_cast<long long>(LoadWord(in + 2 * kRealBytes)),
-                                          static_cast<long long>(LoadWord(in + kRealBytes)),
-                                          static_cast<long long>(LoadWord(in)));
+  const __m256i words = _mm256_set_epi64x(static_cast<long long>(LoadRealWord(in + 3 * kRealBytes)),
+                                          static_cast<long long>(LoadRealWord(in + 2 * kRealBytes)),
+                                          static_cast<long long>(LoadRealWord(in + kRealBytes)),
+                                          static_cast<long long>(LoadRealWord(in)));
   return _mm256_shuffle_epi8(
       words, _mm256_setr_epi8(0, 1, 2, 3, 4, 5, -128, 5, 8, 9, 10, 11, 12, 13, -128, 13,  //
                               0, 1, 2, 3, 4, 5, -128, 5, 8, 9, 10, 11, 12, 13, -128, 13));
@@ -144,8 +136,7 @@ bool ProcessorHasAvx2() {
   }
   std::uint64_t beyondOne = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t word = RealWordInRange(values[i]);
-    std::memcpy(out + i * kRealBytes, &word, sizeof word);
+    StoreRealWord(out + i * kRealBytes, RealWordInRange(values[i]));
     beyondOne |= BeyondLargest(values[i]);
   }
   return beyondOne >> 63 == 0;
@@ -166,7 +157,8 @@ bool ProcessorHasAvx2() {
     StoreValues(LoadEach(in - back * kRealBytes), values - back);
     return;
   }
-  for (std::size_t i = 0; i < count; ++i) values[i] = RealFromWord(LoadWord(in + i * kRealBytes));
+  for (std::size_t i = 0; i < count; ++i)
+    values[i] = RealFromWord(LoadRealWord(in + i * kRealBytes));
 }
 
 }  // namespace core::avx2

@@ -1,5 +1,5 @@
 // The conversion of runs of reals with AVX2, four at a time, for x86-64 processors that have it.
-// Every function is compiled for AVX2 alone, and is called only where the processor has it.
+// The conversions are compiled for AVX2 alone, and are called only where ProcessorHasAvx2.
 #pragma once
 
 #include <cstddef>
