@@ -1,10 +1,12 @@
 // Random breakdowns of the thermal plants and the gas turbines, with the siren.
 #include "core/day_rules.h"
-#include "core/plant_pass.h"
 #include "platform/cp437.h"
 
 namespace core {
 namespace {
+
+constexpr double kNuclearRisk = 0.003;  // per hour
+constexpr double kOtherRisk = 0.0028;
 
 // Up from 100 Hz to 1500 Hz, twice down to 500 Hz and up again, then down to 100 Hz: 6806 steps
 // of 2 ms.
@@ -35,9 +37,17 @@ const BreakdownTexts& Cp437BreakdownTexts() {
 
 }  // namespace
 
+// The number is drawn whether or not the plant is already out of service.
 void TestBreakdown(DayState& day, RandomSource& random, SoundOutput& sound) {
   const int p = day.plantIndex;
-  if (p >= 1 && p <= kPlants) TestBreakdown(day, day.hour, p, random.Next(), sound);
+  if (p < 1 || p > kPlants) return;
+  const int h = day.hour;
+  const double risk = p == kKE ? kNuclearRisk : kOtherRisk;
+  if (random.Next() < risk && !day.outOfService[h][p]) {
+    day.outOfService[h + 1][p] = true;
+    if (day.output[h][p] > 0) day.breakdownHour[h + 1] = true;
+    BreakDown(day, sound);
+  }
 }
 
 void BreakDown(DayState& day, SoundOutput& sound) {
