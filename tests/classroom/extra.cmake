@@ -1,0 +1,7 @@
+# The classroom's tests, where the classroom is built: its protocol and store, and the tool
+# that writes a round's records for the load benchmark and the page test.
+if(NOT TARGET kv_classroom)
+  message(FATAL_ERROR "The tests cover the classroom: install its libraries "
+                      "(scripts/install-deps.sh), or leave the tests out with -DKV_BUILD_TESTS=OFF")
+endif()
+kv_test_area(classroom kv_classroom)
