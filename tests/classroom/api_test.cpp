@@ -54,8 +54,8 @@ class ApiTest : public ::testing::Test {
   HttpResponse Call(std::string method, std::string target, std::string body = "",
                     std::string authorization = "", std::string peer = "10.0.0.1") {
     HttpResponse answer{0, "", "", {}};
-    api_->Handle({std::move(method), std::move(target), std::move(authorization),
-                  std::move(body), std::move(peer)},
+    api_->Handle({std::move(method), std::move(target), std::move(authorization), std::move(body),
+                  std::move(peer)},
                  [&answer](HttpResponse response) { answer = std::move(response); });
     return answer;
   }
@@ -136,16 +136,16 @@ TEST_F(ApiTest, JoinAnswersTheRoundAndASeatOfItsOwn) {
 
 TEST_F(ApiTest, AHandInIsAnsweredWithItsHourAndScoreAndReadBack) {
   const Joined anna = Join("Anna");
-  const HttpResponse none = Call("GET", "/api/seats/" + std::to_string(anna.seat) + "/day", "",
-                                 "Bearer " + anna.token);
+  const HttpResponse none =
+      Call("GET", "/api/seats/" + std::to_string(anna.seat) + "/day", "", "Bearer " + anna.token);
   EXPECT_EQ(none.status, 404);
   const HttpResponse put = Put(anna, day_[4]);
   ASSERT_EQ(put.status, 200) << put.body;
   const json answer = json::parse(put.body);
   EXPECT_EQ(answer["hour"], 5);
   EXPECT_GT(answer["score"].get<double>(), 0);
-  const HttpResponse got = Call("GET", "/api/seats/" + std::to_string(anna.seat) + "/day", "",
-                                "Bearer " + anna.token);
+  const HttpResponse got =
+      Call("GET", "/api/seats/" + std::to_string(anna.seat) + "/day", "", "Bearer " + anna.token);
   EXPECT_EQ(got.status, 200);
   EXPECT_EQ(got.type, "application/octet-stream");
   EXPECT_EQ(got.body, std::string(day_[4].begin(), day_[4].end()));
@@ -213,10 +213,14 @@ TEST_F(ApiTest, TheTeacherClosesAndReopensHandIns) {
 TEST_F(ApiTest, EveryTeacherActionNeedsTheSecret) {
   Join("Anna");
   const char* actions[][2] = {
-      {"GET", "/api/class"},          {"POST", "/api/class/close"},
-      {"POST", "/api/class/open"},    {"POST", "/api/class/round"},
-      {"DELETE", "/api/class/seats/1"}, {"GET", "/api/class/seats/1"},
-      {"GET", "/api/class/days.zip"}, {"GET", "/api/class/report.csv"},
+      {"GET", "/api/class"},
+      {"POST", "/api/class/close"},
+      {"POST", "/api/class/open"},
+      {"POST", "/api/class/round"},
+      {"DELETE", "/api/class/seats/1"},
+      {"GET", "/api/class/seats/1"},
+      {"GET", "/api/class/days.zip"},
+      {"GET", "/api/class/report.csv"},
   };
   int address = 0;
   for (const auto& [method, target] : actions) {
@@ -282,10 +286,10 @@ TEST_F(ApiTest, ARestartFindsEveryAnsweredHandInAndRefusesADamagedOne) {
   EXPECT_EQ(view["seats"][0]["hour"], 8);
   EXPECT_FALSE(view["seats"][1].contains("hour"));
   EXPECT_EQ(Put(anna, day_[8]).status, 200);  // the token still holds
-  EXPECT_EQ(Call("GET", "/api/seats/" + std::to_string(ben.seat) + "/day", "",
-                 "Bearer " + ben.token)
-                .status,
-            404);
+  EXPECT_EQ(
+      Call("GET", "/api/seats/" + std::to_string(ben.seat) + "/day", "", "Bearer " + ben.token)
+          .status,
+      404);
 }
 
 TEST_F(ApiTest, TheBestPlanOfTheLatestDayGivesTheDistance) {
@@ -355,8 +359,7 @@ TEST_F(ApiTest, TheDaysDownloadAsAZipOfDayFiles) {
   const Joined third = Join("Anna");
   ASSERT_EQ(Put(anna, day_[0]).status, 200);
   ASSERT_EQ(Put(third, day_[1]).status, 200);
-  const HttpResponse zip =
-      Call("GET", "/api/class/days.zip", "", std::string("Bearer ") + kSecret);
+  const HttpResponse zip = Call("GET", "/api/class/days.zip", "", std::string("Bearer ") + kSecret);
   ASSERT_EQ(zip.status, 200);
   EXPECT_EQ(zip.type, "application/zip");
   // Two entries, each a whole record under its own DOS name.
@@ -368,8 +371,8 @@ TEST_F(ApiTest, TheDaysDownloadAsAZipOfDayFiles) {
 }
 
 TEST(DayFileNames, AreShortUniqueAndPlain) {
-  EXPECT_EQ(classroom::DayFileNames({"Anna", "anna", "Jörg Müller", "<>", "Maximilian", "",
-                                     "Maximilian"}),
+  EXPECT_EQ(classroom::DayFileNames(
+                {"Anna", "anna", "Jörg Müller", "<>", "Maximilian", "", "Maximilian"}),
             (std::vector<std::string>{"ANNA.KV2", "ANNA2.KV2", "JRGMLLE.KV2", "PLATZ.KV2",
                                       "MAXIMIL.KV2", "PLATZ2.KV2", "MAXIMI2.KV2"}));
 }
