@@ -6,6 +6,6 @@ if(NOT TARGET kv_classroom)
 endif()
 kv_test_area(classroom kv_classroom)
 
-add_executable(kv_classroom_days ${CMAKE_CURRENT_LIST_DIR}/round_days_tool.cpp)
+add_executable(kv_classroom_days ${CMAKE_CURRENT_LIST_DIR}/tool/round_days_tool.cpp)
 target_include_directories(kv_classroom_days PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(kv_classroom_days PRIVATE kv_core kv_platform)
