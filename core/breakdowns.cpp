@@ -1,7 +1,7 @@
 // Random breakdowns of the thermal plants and the gas turbines, with the siren.
+#include "common/cp437.h"
 #include "core/day_rules.h"
 #include "core/plant_pass.h"
-#include "platform/cp437.h"
 
 namespace core {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "platform/tone_sweep.h"
+#include "common/tone_sweep.h"
 
 namespace core {
 

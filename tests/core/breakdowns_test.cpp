@@ -2,8 +2,8 @@
 
 #include <numeric>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/cp437.h"
 #include "core/day_state.h"
 #include "core/real_runs.h"
-#include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {
