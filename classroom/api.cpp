@@ -4,10 +4,10 @@
 #include <set>
 
 #include "classroom/zip_file.h"
+#include "common/parse_number.h"
 #include "evaluation/class_evaluation.h"
 #include "evaluation/csv_report.h"
 #include "evaluation/pdf_report.h"
-#include "platform/parse_number.h"
 
 namespace classroom {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/day_rules.h"
 #include "evaluation/day_files.h"
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace classroom {
 namespace {

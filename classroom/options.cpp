@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/parse_number.h"
+#include "common/parse_number.h"
 
 namespace classroom {
 namespace {

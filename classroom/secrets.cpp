@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/parse_number.h"
+#include "common/parse_number.h"
 
 namespace classroom {
 namespace {

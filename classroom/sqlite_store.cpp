@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "platform/parse_number.h"
+#include "common/parse_number.h"
 
 namespace classroom {
 namespace {

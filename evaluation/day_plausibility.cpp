@@ -7,7 +7,7 @@
 #include "core/day_rules.h"
 #include "evaluation/number_format.h"
 #include "evaluation/rule_figures.h"
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace evaluation {
 namespace {
