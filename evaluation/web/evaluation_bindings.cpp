@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "evaluation/console_report.h"
 #include "evaluation/csv_report.h"
 #include "evaluation/number_format.h"
 #include "evaluation/web/web_evaluation.h"
-#include "platform/cp437.h"
 
 namespace evaluation::web {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 
+#include "evaluation/day_plausibility.h"
 #include "evaluation/number_format.h"
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
 
 namespace evaluation::web {
 namespace {
@@ -17,6 +18,14 @@ std::string HourText(int hour) {
   return std::to_string(hour) + " Uhr";
 }
 
+// Reads the file, and refuses a day that the simulator cannot produce or whose tables are edited.
+void ReadCheckedDayFile(DayFile& file) {
+  ReadDayFile(file);
+  if (!file.Accepted()) return;
+  file.refusal = CheckDayPlausibility(file.day);
+  if (file.refusal.empty()) file.refusal = EditedTablesText(file.day);
+}
+
 }  // namespace
 
 RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
@@ -28,7 +37,7 @@ RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
     judgement.refusal = UnreadableText(written, static_cast<std::int64_t>(record.size()));
     return judgement;
   }
-  ReadDayFile(file);
+  ReadCheckedDayFile(file);
   if (!file.Accepted()) {
     judgement.refusal = file.refusal;
     return judgement;
@@ -65,16 +74,16 @@ PageClass::PageClass(const std::vector<std::filesystem::path>& arguments,
       if (file.path == path) file.refusal = UnreadableText(EFBIG, size);
     }
     if (!file.Accepted()) continue;
-    DayFile read = file;
-    ReadDayFile(read);
-    if (!read.Accepted()) continue;
-    const DayConditions conditions = ConditionsOf(read.day);
+    // A refused file keeps its reason in the class, which then does not read it again.
+    ReadCheckedDayFile(file);
+    if (!file.Accepted()) continue;
+    const DayConditions conditions = ConditionsOf(file.day);
     bool known = false;
     for (const DayConditions& other : conditions_)
       known = known || SameConditions(other, conditions);
     if (known) continue;
     conditions_.push_back(conditions);
-    searches_.push_back(core::EncodeDayState(read.day));
+    searches_.push_back(core::EncodeDayState(file.day));
   }
 }
 
