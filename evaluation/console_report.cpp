@@ -91,9 +91,8 @@ std::string Notes(const ClassEvaluation& evaluation) {
                "; bewertet bis Stunde " + std::to_string(review.judgedHour));
     }
     if (day.asGoodAsBest) {
-      notes +=
-          Line(name + ": " + kAsGoodAsBest + " (Summe " + GermanNumber(review.figures.Score()) +
-               ", bester Plan " + GermanNumber(evaluation.ReferenceOf(day).Optimum()) + ")");
+      notes += Line(name + ": " + kAsGoodAsBest + " (Summe " +
+                    GermanNumber(review.figures.Score()) + ")");
     }
     if (review.storedDiffering) {
       const DayFigures& stored = *review.storedDiffering;
@@ -257,7 +256,7 @@ std::string ConsoleReport(const ClassEvaluation& evaluation, const ConsoleOption
   if (!evaluation.ranking.empty()) report += RankingTable(evaluation, options.wide);
   for (const std::string& part :
        {References(evaluation), Notes(evaluation), NotBegun(evaluation), Refusals(evaluation)}) {
-    if (!part.empty()) report += "\n" + part;
+    if (!part.empty()) report += (report.empty() ? "" : "\n") + part;
   }
   if (options.details) {
     for (const EvaluatedDay& day : evaluation.ranking) {

@@ -97,7 +97,10 @@ std::vector<std::uint8_t> ReadImage(DayFile& file) {
   const Descriptor fd(::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
-    file.refusal = UnreadableText(errno, 0);
+    const int error = errno;
+    // A socket cannot be opened at all; its kind says more than the error.
+    const bool known = ::stat(file.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    file.refusal = known ? KindText(info.st_mode) : UnreadableText(error, 0);
     return {};
   }
   file.identity = {info.st_dev, info.st_ino};
@@ -167,6 +170,10 @@ void ReadDayFile(DayFile& file) {
     file.refusal = RefusalText(check);
     return;
   }
+  CheckDecodedDay(file);
+}
+
+void CheckDecodedDay(DayFile& file) {
   file.refusal = EditedTablesText(file.day);
   if (file.Accepted()) file.refusal = CheckDayPlausibility(file.day);
 }
@@ -178,6 +185,10 @@ void ReadDayFiles(
     DayFile& file = files[i];
     if (reading) reading(i + 1, files.size(), file.name);
     if (!file.Accepted()) continue;
+    if (file.day != core::DayState{}) {
+      CheckDecodedDay(file);
+      continue;
+    }
     ReadDayFile(file);
     if (file.identity == FileIdentity{}) continue;
     for (std::size_t j = 0; j < i; ++j) {

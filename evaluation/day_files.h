@@ -21,12 +21,14 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// An entry of the class. One whose day comes with it (a day decoded elsewhere, not the zero
+// record) is not read from its path, only checked as a read one is.
 struct DayFile {
   std::filesystem::path path;
-  std::string name;       // as the reports show it: escaped, with its folders where names repeat
-  std::string refusal;    // why the file is not evaluated, in German; empty when it is
-  core::DayState day{};   // the decoded day of an accepted file
-  FileIdentity identity;  // of a file that was opened
+  std::string name;         // as the reports show it: escaped, with its folders where names repeat
+  std::string refusal;      // why the file is not evaluated, in German; empty when it is
+  core::DayState day{};     // the decoded day of an accepted file
+  FileIdentity identity{};  // of a file that was opened
 
   bool Accepted() const { return refusal.empty(); }
 };
@@ -46,7 +48,12 @@ std::vector<DayFile> ListDayFiles(const std::vector<std::filesystem::path>& argu
 // what the simulator produces.
 void ReadDayFile(DayFile& file);
 
-// Reads every entry that is not refused yet, in order, calling `reading` before each with its
+// Checks a decoded day as a read one is: refused with the reason when its tables are not the
+// built-in ones or a value lies beyond what the simulator produces.
+void CheckDecodedDay(DayFile& file);
+
+// Reads every entry that is not refused yet, in order (an entry that comes with its day is
+// only checked), calling `reading` before each with its
 // number (from 1), the count and the name; an entry that is the same file as an earlier one is
 // refused as a duplicate.
 void ReadDayFiles(std::vector<DayFile>& files,

@@ -47,27 +47,29 @@ std::string ShortenedText(const std::string& text, std::size_t width) {
 
 std::string WrappedText(const std::string& text, std::size_t width, const std::string& indent) {
   std::string out;
-  std::string line;
-  std::size_t start = 0;
+  // The text's own indent stays.
+  std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+  std::string line = text.substr(0, start);
+  const std::string lead = line;
   const auto isDigit = [&](std::size_t i) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
   };
   while (start < text.size()) {
-    // A blank between digits groups a number: the line is not broken there.
+    // A blank after a digit groups a number or ties it to its unit: no line breaks there.
     std::size_t end = text.find(' ', start);
-    while (end != std::string::npos && end > start && isDigit(end - 1) && isDigit(end + 1)) {
+    while (end != std::string::npos && end > start && isDigit(end - 1)) {
       end = text.find(' ', end + 1);
     }
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
     start = end + 1;
     if (word.empty()) continue;
-    const bool fresh = line.empty() || line == indent;
+    const bool fresh = line == lead || line == indent;
     if (!fresh && TextWidth(line) + 1 + TextWidth(word) > width) {
       out += line + "\n";
       line = indent;
     }
-    line += (line.empty() || line == indent ? "" : " ") + word;
+    line += (line == lead || line == indent ? "" : " ") + word;
   }
   return out + line + "\n";
 }
