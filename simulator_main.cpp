@@ -51,9 +51,9 @@ class DayResultsSummary {
 
 int main(int argc, char** argv) {
   return platform::RunProgram(argc, argv, kSimulator,
-                              [](platform::Pc& pc, platform::ProgramSummary& summary) {
-                                ui::ProgramContext context(pc);
-                                const DayResultsSummary results(context, summary);
+                              [](platform::Pc& pc, platform::ProgramHost& host) {
+                                ui::ProgramContext context(pc, host.journal);
+                                const DayResultsSummary results(context, host.summary);
                                 ui::RunDay(context);
                               });
 }

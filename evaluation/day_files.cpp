@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
 
 namespace evaluation {
 namespace {

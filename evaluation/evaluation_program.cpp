@@ -11,7 +11,7 @@
 #include "evaluation/day_files.h"
 #include "evaluation/pdf_report.h"
 #include "evaluation/plan_files.h"
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
 
 namespace evaluation {
 namespace {

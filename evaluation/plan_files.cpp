@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
 
 namespace evaluation {
 

@@ -12,7 +12,7 @@ namespace {
 // What the breakdown test draws for a plant that breaks down, and for one that does not.
 constexpr double kBreaksDown = 0.0;
 constexpr double kStaysInService = 0.5;
-constexpr double kRiverSpread = 7;  // LW delivers its maximum less Random × 7
+using core::kRiverSpread;
 constexpr double kHighestDraw = 0.99;
 
 class SilentSound final : public core::SoundOutput {

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libsdl2-dev libpng-dev libcairo2-dev coinor-libcbc-dev
+  libboost-dev nlohmann-json3-dev libsqlite3-dev libqrencode-dev libssl-dev zlib1g-dev
   console-setup-linux tmux xvfb poppler-utils
   emscripten chromium
   dpkg-dev lintian librsvg2-bin desktop-file-utils man-db

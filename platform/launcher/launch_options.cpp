@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/day_journal.h"
+#include "common/parse_number.h"
+#include "platform/launcher/day_journal.h"
 #include "platform/launcher/front_end_names.h"
-#include "platform/parse_number.h"
 #include "platform/printout/printer_sinks.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace platform {
 

@@ -8,13 +8,13 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/day_journal.h"
-#include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
+#include "platform/launcher/day_journal.h"
 #include "platform/launcher/launch_options.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/screen_text.h"
+#include "platform/pc/speaker.h"
 #include "platform/printout/printer_sinks.h"
-#include "platform/screen_text.h"
-#include "platform/speaker.h"
 #ifdef KV_WITH_TERMINAL
 #include "platform/terminal/terminal_front_end.h"
 #endif
@@ -39,13 +39,13 @@ std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string
 }
 
 // The simulator's own copy of the day, named after the time this run starts.
-std::shared_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
+std::unique_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
   const auto folder = JournalFolder(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!folder) return nullptr;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  return std::make_shared<FolderDayJournal>(*folder, JournalRunName(local));
+  return std::make_unique<FolderDayJournal>(*folder, JournalRunName(local));
 }
 
 std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string& error) {
@@ -78,11 +78,11 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program) {
-  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramSummary&) { program(pc); });
+  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramHost&) { program(pc); });
 }
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&, ProgramSummary&)>& program) {
+               const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string name(info.name);
   std::string error;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -107,8 +107,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   options->pc.programName = name;
   PrinterSink& printerSink = *printer;
   options->pc.printer = std::move(printer);
-  const std::shared_ptr<FolderDayJournal> journal = MakeJournal(*options);
-  options->pc.journal = journal;
+  const std::unique_ptr<FolderDayJournal> journal = MakeJournal(*options);
+  NoDayJournal noJournal;
   // A PC leaves the last text screen standing when a program ends; a terminal or a window does
   // not, and the headless front end has none, so what the program left on it is written to
   // standard output once the front end is closed.
@@ -116,9 +116,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   std::string lastScreen;
   {
     EmulatedPc pc(std::move(options->pc), *frontEnd);
-    ProgramSummary summary;
+    ProgramHost host{journal ? static_cast<DayJournal&>(*journal) : noJournal, {}};
     try {
-      program(pc, summary);
+      program(pc, host);
     } catch (const ProgramExit& exit) {
       exitCode = exit.exitCode;
     }

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/day_journal.h"
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
+#include "platform/launcher/day_journal.h"
 #include "platform/launcher/launcher.h"
 #include "tests/platform/test_support.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 using testing::TempDir;
 
-int Launch(std::vector<std::string> args, const std::function<void(Pc&)>& program) {
+template <typename Program>
+int Launch(std::vector<std::string> args, const Program& program) {
   args.insert(args.begin(), "kalvanor");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -71,7 +72,9 @@ TEST(RunProgramTest, TheJournalKeepsTheDayOrSaysWhyNotAfterTheEnd) {
   dir.WriteFile("keys.txt", "");
   dir.WriteFile("taken", "a file where the folder should be");
   const std::vector<std::uint8_t> day(7111, 42);
-  const auto program = [&](Pc& pc) { pc.Journal().KeepDay(day); };
+  const std::function<void(Pc&, ProgramHost&)> program = [&](Pc&, ProgramHost& host) {
+    host.journal.KeepDay(day);
+  };
   const std::string keys = "--keys=" + (dir.Path() / "keys.txt").string();
 
   EXPECT_EQ(
