@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/day_rules.h"
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "tests/core/core_test_support.h"
 
 namespace classroom_test {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/parse_number.h"
+#include "common/parse_number.h"
 #include "tests/classroom/round_days.h"
 
 int main(int argc, char** argv) {
