@@ -8,7 +8,7 @@ kv_test_area(classroom kv_classroom)
 
 add_executable(kv_classroom_days ${CMAKE_CURRENT_LIST_DIR}/tool/round_days_tool.cpp)
 target_include_directories(kv_classroom_days PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(kv_classroom_days PRIVATE kv_core kv_platform)
+target_link_libraries(kv_classroom_days PRIVATE kv_core kv_pc)
 
 # The pupils' and the teacher's pages in Chromium against the server: skipped where the web
 # build, Chromium's puppeteer-core or Node.js is missing.
