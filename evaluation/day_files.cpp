@@ -10,8 +10,8 @@
 
 #include "evaluation/day_plausibility.h"
 #include "evaluation/shown_text.h"
-#include "platform/host_files.h"
-#include "platform/host_io.h"
+#include "platform/host/host_files.h"
+#include "platform/host/host_io.h"
 
 namespace evaluation {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace evaluation {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
 #include "evaluation/number_format.h"
-#include "platform/cp437.h"
 
 namespace evaluation {
 namespace {

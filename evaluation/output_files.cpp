@@ -1,15 +1,16 @@
 #include "evaluation/output_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "evaluation/shown_text.h"
-#include "platform/record_file.h"
-#include "platform/replacement_file.h"
+#include "platform/host/host_io.h"
+#include "platform/host/replacement_file.h"
 
 namespace evaluation {
 namespace {
@@ -24,23 +25,33 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-// Writes through a replacement file in the target's folder: 0, or errno.
+// The folder synced, so that a rename in it survives a crash.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes through a replacement file in the target's folder, renamed over the target once it is
+// whole and on the disk; the replacement is removed while still locked when anything fails.
+// 0, or errno.
 int WriteReplacing(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                    const std::optional<struct stat>& replaced) {
   platform::HostCalls& host = platform::SystemHostCalls();
   const std::filesystem::path folder = FolderOf(file);
   platform::RemoveStaleReplacementFiles(folder);
-  platform::HostFileTarget target;
-  target.mode = platform::OpenMode::kReplace;
-  target.target = file;
-  target.fd = platform::CreateReplacementFile(host, folder, replaced, target.temporary);
-  if (target.fd < 0) return errno;
-  std::unique_ptr<platform::RecordFile> record = platform::MakeHostRecordFile(
-      std::move(target), bytes.size(), std::make_shared<platform::DriveSpace>(), host);
-  errno = 0;
+  std::filesystem::path temporary;
+  const int fd = platform::CreateReplacementFile(host, folder, replaced, temporary);
+  if (fd < 0) return errno;
   int error = 0;
-  if (!bytes.empty() && record->WriteRecord(bytes) != 0) error = errno != 0 ? errno : EIO;
-  if (error == 0 && record->Close() != 0) error = errno != 0 ? errno : EIO;
+  if (!platform::WriteAll(fd, bytes, host) || host.Fsync(fd) != 0 ||
+      host.Rename(temporary.c_str(), file.c_str()) != 0) {
+    error = errno != 0 ? errno : EIO;
+    ::unlink(temporary.c_str());
+  }
+  ::close(fd);
+  if (error == 0) SyncFolder(folder);
   return error;
 }
 

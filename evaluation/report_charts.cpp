@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "common/cp437.h"
 #include "evaluation/number_format.h"
-#include "platform/cp437.h"
 
 namespace evaluation {
 namespace {

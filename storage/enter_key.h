@@ -1,7 +1,7 @@
 // The keys of this folder's dialogues: Enter, which ends a wait, and letters in upper case.
 #pragma once
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "ui/program_context.h"
 
 namespace storage {

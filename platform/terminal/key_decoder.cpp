@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/pc_keyboard.h"
+#include "common/cp437.h"
+#include "platform/pc/pc_keyboard.h"
 
 namespace platform::terminal {
 namespace {

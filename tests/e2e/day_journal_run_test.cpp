@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/day_state.h"
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
 #include "platform/launcher/launcher.h"
 #include "tests/temp_dir.h"
 #include "ui/day_cycle.h"
@@ -48,12 +48,12 @@ struct SimulatorRun {
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
-    exitCode =
-        platform::RunProgram(static_cast<int>(argv.size()), argv.data(),
-                             platform::ProgramInfo{"simulator", "", ""}, [](platform::Pc& pc) {
-                               ui::ProgramContext context(pc);
-                               ui::RunDay(context);
-                             });
+    exitCode = platform::RunProgram(static_cast<int>(argv.size()), argv.data(),
+                                    platform::ProgramInfo{"simulator", "", ""},
+                                    [](platform::Pc& pc, platform::ProgramHost& host) {
+                                      ui::ProgramContext context(pc, host.journal);
+                                      ui::RunDay(context);
+                                    });
   }
 
   int exitCode = -1;

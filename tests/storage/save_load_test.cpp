@@ -9,7 +9,7 @@
 
 #include "core/day_rules.h"
 #include "core/day_state.h"
-#include "platform/pc_keyboard.h"
+#include "platform/pc/pc_keyboard.h"
 #include "storage_rig.h"
 
 namespace storage_test {
