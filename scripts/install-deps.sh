@@ -54,8 +54,8 @@ apt_get() {
   errors="$(mktemp)"
   while true; do
     if "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get -q \
-      -o DPkg::Lock::Timeout=60 -o Dpkg::Options::=--force-confdef \
-      -o Dpkg::Options::=--force-confold "$@" </dev/null 2>"$errors"; then
+      -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$@" \
+      </dev/null 2>"$errors"; then
       cat "$errors" >&2
       rm -f "$errors"
       return 0

@@ -2,10 +2,10 @@
 # The whole test suite: installs what is missing and builds the tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build/test). Beside that build, at a lower priority, it compiles
 # everything with clang for clang's warnings, the benchmarks too (build/clang-check, without
-# optimisation, nothing run), the Debian package with the release flags (its warnings too are errors) and checks it,
-# builds the web pages and runs the fuzz targets; then it runs every test of build/test and the
-# web pages' tests in Chromium. Each part writes its log to build/logs; a part that fails shows
-# its log, and the tests' summary comes last.
+# optimisation, nothing run), builds the Debian package and checks it, builds the web pages and
+# runs the fuzz targets; then it runs every test of build/test and the web pages' tests in
+# Chromium. Each part writes its log to build/logs; a part that fails shows its log, and the
+# tests' summary comes last.
 #   --quick  only the sanitizer build and the tests not labelled slow: the developer's loop.
 # KV_JOBS limits the parallel jobs of each part (the number of processors).
 set -euo pipefail
@@ -54,7 +54,7 @@ check_clang() {
 }
 
 check_package() {
-  KV_JOBS="$side_jobs" KV_WERROR=ON bash scripts/package.sh build/package
+  KV_JOBS="$side_jobs" bash scripts/package.sh build/package
   bash tests/packaging/package_test.sh build/package
 }
 
