@@ -40,6 +40,7 @@ struct PcConfig {
   std::string programName{};              // ParamStr(0)
   std::vector<std::string> args{};        // the program's own command line
   std::shared_ptr<DayJournal> journal{};  // none: the day is kept nowhere
+  HostCalls* host = &SystemHostCalls();   // the calls by which the drives' files are written
 };
 
 class EmulatedPc final : public Pc, public Machine {

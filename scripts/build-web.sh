@@ -17,5 +17,8 @@ cp build/web-build/simulator.js build/web-build/simulator.wasm build/web/
 cp build/web-build/printer_setup.html build/web-build/printer_setup.js \
   build/web-build/printer_setup.wasm build/web/
 cp build/web-build/simulator_offline.html build/web-build/printer_setup_offline.html build/web/
+# Installable and offline over HTTP(S): the manifest, its icon and the service worker.
+cp platform/web/manifest.webmanifest platform/web/service_worker.js packaging/kalvanor.svg \
+  build/web/
 echo "Web pages in build/web: index.html, printer_setup.html (serve the folder over http) and" \
   "simulator_offline.html, printer_setup_offline.html (open from the file system)"
