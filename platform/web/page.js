@@ -31,6 +31,7 @@
     takes: 0,  // the program's looks at the keys since it last stopped waiting
     screenText: '',
     printouts: 0,
+    uploads: 0,
     bells: 0,
     speaker: '',
     ended: null,
@@ -90,6 +91,7 @@
   // up to its copy: at a wait for a key, or after so many looks at the keys while it worked.
   const session = { id: null, seed: 0, adapter: null, keys: [], replay: [], kept: false };
   const replaying = () => session.replay.length > 0;
+  kv.replaying = () => replaying() || !!clock.replaying;
 
   function replayDue() {
     const next = session.replay[0];
@@ -355,7 +357,8 @@
 
   // --- the browser's storage -----------------------------------------------------------------
   // Two stores: drive C:'s files by name, and the copies of the days by the time they started.
-  const storage = { db: null, quota: null, usage: null };
+  // refused: the browser's last answer was no; the drive counts as full until a change is kept.
+  const storage = { db: null, quota: null, usage: null, refused: false };
 
   function openDatabase() {
     return new Promise((resolve) => {
@@ -385,6 +388,7 @@
       const settle = (kept) => {
         if (settled) return;
         settled = true;
+        storage.refused = !kept;
         clearTimeout(timer);
         resolve(kept);
       };
@@ -427,6 +431,8 @@
   // Drive C:'s size and free space for the program (its statfs, page_library.js).
   kv.driveSpace = () => {
     if (!storage.db) return { capacity: 0, free: 0 };
+    // The estimate may not know of a limit that the browser enforces: a refusal tells.
+    if (storage.refused) return { capacity: Math.max(storage.quota || 0, storage.usage || 0), free: 0 };
     if (storage.quota === null || storage.quota === undefined) {
       return { capacity: 1e9, free: 1e9 };
     }
@@ -522,6 +528,7 @@
     if (unsaved.length > 0) messages.push(unsaved.join(', ') + ': kein Platz mehr im Browser');
     byId('message').textContent = messages.join('; ');
     showFiles();
+    kv.uploads += 1;
   });
 
   // --- ZIP -----------------------------------------------------------------------------------
@@ -706,6 +713,7 @@
   }
 
   function showDayResult(record) {
+    kv.dayName = session.id;
     byId('results').hidden = false;
     byId('day-download').onclick = (e) => {
       download(session.id + '.KV2', record, 'application/octet-stream');
