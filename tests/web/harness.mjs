@@ -189,14 +189,26 @@ export async function openEngine(name) {
         wrapped.close = () => (name === 'chromium' ? context.close() : page.close());
         return wrapped;
       },
-      close: () => browser.close(),
+      // Firefox over WebDriver BiDi may not answer its close: it is ended after a while.
+      async close() {
+        await Promise.race([browser.close(), sleep(3000)]);
+        browser.process()?.kill('SIGKILL');
+      },
     };
   }
   // WebKitGTK: its WebDriver drives MiniBrowser on a display of its own.
   const { Builder } = await import('selenium-webdriver');
-  const display = ':' + (90 + Math.floor(Math.random() * 800));
-  const xvfb = spawn(findProgram(['Xvfb'], 'KV_XVFB'), [display, '-screen', '0', '1280x900x24',
-    '-nolisten', 'tcp'], { stdio: 'ignore' });
+  // Xvfb picks a free display and names it on the pipe.
+  const xvfb = spawn(findProgram(['Xvfb'], 'KV_XVFB'), ['-displayfd', '3', '-screen', '0',
+    '1280x900x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = ':' + (await new Promise((resolve, reject) => {
+    let named = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      named += chunk;
+      if (named.includes('\n')) resolve(named.trim());
+    });
+    xvfb.on('exit', () => reject(new Error('Xvfb did not start')));
+  }));
   const port = await freePort();
   const driverProcess = spawn(findProgram(['WebKitWebDriver'], 'KV_WEBKIT_DRIVER'),
     ['--port=' + port, '--host=127.0.0.1'], { stdio: 'ignore', env: { ...process.env, DISPLAY: display } });

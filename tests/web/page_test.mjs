@@ -37,14 +37,19 @@ function storedEntries(zip) {
   return entries;
 }
 
-describe('the pages', { concurrency: true }, () => {
-  for (const engine of ['chromium', 'firefox', 'webkit']) {
-    if (ENGINES[engine]) {
-      engineSuite(engine, { screenshots: SHOTS });
-    } else {
-      test('the simulator page in ' + engine, { skip: 'no ' + engine + ' on this machine' });
-    }
+function engineTests(engine) {
+  if (ENGINES[engine]) {
+    engineSuite(engine, { screenshots: SHOTS });
+  } else {
+    test('the simulator page in ' + engine, { skip: 'no ' + engine + ' on this machine' });
   }
+}
+
+// WebKitGTK's MiniBrowser loses its session when the other engines load the machine: it runs
+// after them.
+describe('the pages', { concurrency: true }, () => {
+  engineTests('chromium');
+  engineTests('firefox');
 
   describe('the pages in Chromium', () => {
     let engine;
@@ -399,3 +404,5 @@ describe('the pages', { concurrency: true }, () => {
     });
   });
 });
+
+engineTests('webkit');
