@@ -12,41 +12,36 @@ constexpr double kShortfallWeight = 60;
 }  // namespace
 
 // The hour is the record's plantIndex and the plant its plantIndex2, the loop counters of the
-// end-of-day computation, left behind the last hour and plant as the loops leave them. The
-// sums are kept in locals, so that each addition does not wait for the record's field to be
-// stored and read back, and each plant's share of its costs is worked out once, with the same
-// operations in the same order; the order of the additions is unchanged.
+// end-of-day computation, left behind the last hour and plant as the loops leave them.
 void ComputeDayResults(DayState& day) {
-  PlantArray<double> variable{};  // per MW of output
-  PlantArray<double> fixed{};     // per hour of any output
-  for (int q = 1; q <= kPlants; ++q) {
-    variable[q] = day.costPerKwh[q] * kVariableShare;
-    fixed[q] = day.costPerKwh[q] * kFixedShare * day.maxPower[q];
-  }
-  double cost = 0;
-  for (int k = 0; k <= kLastHour; ++k) {
-    for (int q = 1; q <= kPlants; ++q) {
+  day.totalCost = 0;
+  for (day.plantIndex = 0; day.plantIndex <= kLastHour; ++day.plantIndex) {
+    const int k = day.plantIndex;
+    for (day.plantIndex2 = 1; day.plantIndex2 <= kPlants; ++day.plantIndex2) {
+      const int q = day.plantIndex2;
       const double output = day.output[k][q];
-      if (output > 0) cost = (variable[q] * output + cost) + fixed[q];
-      if (output == 0 && day.plan[k][q] > 0) cost = day.startUpCost[q] + cost;
+      if (output > 0) {
+        day.totalCost = (day.costPerKwh[q] * kVariableShare * output + day.totalCost) +
+                        day.costPerKwh[q] * kFixedShare * day.maxPower[q];
+      }
+      if (output == 0 && day.plan[k][q] > 0) day.totalCost = day.startUpCost[q] + day.totalCost;
     }
   }
-  day.plantIndex2 = kPlants + 1;
-  day.totalCost = cost;
-  double demand = 0;
-  double surplus = 0;
-  double shortfall = 0;
-  for (int k = 0; k <= kLastHour; ++k) {
+  day.totalDemand = 0;
+  day.surplusPenalty = 0;
+  day.shortfallPenalty = 0;
+  for (day.plantIndex = 0; day.plantIndex <= kLastHour; ++day.plantIndex) {
+    const int k = day.plantIndex;
     const double delivered = day.totalOutput[k];
     const double demanded = day.demand[k];
-    if (delivered > demanded) surplus = (delivered - demanded) * kSurplusWeight + surplus;
-    if (demanded > delivered) shortfall = (demanded - delivered) * kShortfallWeight + shortfall;
-    demand = demand + demanded;
+    if (delivered > demanded) {
+      day.surplusPenalty = (delivered - demanded) * kSurplusWeight + day.surplusPenalty;
+    }
+    if (demanded > delivered) {
+      day.shortfallPenalty = (demanded - delivered) * kShortfallWeight + day.shortfallPenalty;
+    }
+    day.totalDemand = day.totalDemand + demanded;
   }
-  day.plantIndex = kLastHour + 1;
-  day.totalDemand = demand;
-  day.surplusPenalty = surplus;
-  day.shortfallPenalty = shortfall;
 }
 
 }  // namespace core

@@ -4,23 +4,15 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 
 #include "core/day_services.h"
 #include "core/day_state.h"
 
 namespace core {
 
-// Rounds to the nearest whole number, halves away from zero, as std::round does (the sign of
-// a zero kept; NaN, infinities and whole numbers from 2^52 on unchanged), without the call into
-// the C library and without a branch on the fraction, which is random for the LW output.
+// Rounds to the nearest whole number, halves away from zero.
 inline double Round(double value) {
-  constexpr double kAllWhole = 4503599627370496.0;  // 2^52: from here on every double is whole
-  const double size = std::fabs(value);
-  if (!(size < kAllWhole)) return value;
-  const auto whole = static_cast<double>(static_cast<std::int64_t>(size));  // toward zero
-  const double up = size - whole >= 0.5 ? 1.0 : 0.0;                        // exact difference
-  return std::copysign(whole + up, value);
+  return std::round(value);
 }
 
 // Built-in day.
@@ -64,6 +56,18 @@ void BalanceHourZero(DayState& day);
 // The rules that follow the player's commands of an hour: the message is cleared, the
 // settings are carried, the plants run, LW draws its output, the balance is formed and the
 // obligation deducted. Fills hour + 1; does nothing when hour lies outside 0..24.
+//
+// The pass draws from the random source in this order: one number for each plant that
+// TestsBreakdownInPass, GT to KE in plant order, each drawn as its test runs; then one for LW.
 void RunHourPass(DayState& day, RandomSource& random, SoundOutput& sound);
+
+// True when the pass of the record's hour tests plant p for a breakdown, and so draws for it:
+// p is one of GT to KE, not the regulating plant, and the hour is before 24.
+bool TestsBreakdownInPass(const DayState& day, int p);
+
+// LW delivers its maximum less up to kRiverSpread MW: Round(maxPower - draw × kRiverSpread),
+// the product first, for a draw in [0, 1).
+inline constexpr double kRiverSpread = 7;
+double RiverOutput(double maxPower, double draw);
 
 }  // namespace core

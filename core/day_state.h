@@ -107,11 +107,6 @@ using DayImage = std::array<std::uint8_t, kDayStateBytes>;
 // 6-byte form (core/real_image.h).
 DayImage EncodeDayState(const DayState& day);
 
-// The reals are converted in the fastest way that the processor has; the other ways give the same
-// bytes and values, and are named for the tests (see core/real_runs.h).
-enum class RealConversion;
-DayImage EncodeDayState(const DayState& day, RealConversion conversion);
-
 // Why an image is refused as a day.
 enum class DayImageFault {
   kNone,
@@ -141,8 +136,6 @@ struct DayImageCheck {
 // autoPlantUsed (0..9) or selectStep (-1..1) lie outside their ranges, is refused, checked in
 // this order: the result names the first fault and day is left untouched.
 DayImageCheck DecodeDayStateChecked(std::span<const std::uint8_t> image, DayState& day);
-DayImageCheck DecodeDayStateChecked(std::span<const std::uint8_t> image, DayState& day,
-                                    RealConversion conversion);
 
 // DecodeDayStateChecked, true when the image was accepted.
 bool DecodeDayState(std::span<const std::uint8_t> image, DayState& day);

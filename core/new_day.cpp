@@ -1,8 +1,8 @@
 // The built-in day: the demand curve, the start values and the nine plants.
 #include <string_view>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 
 namespace core {
 namespace {
@@ -42,26 +42,6 @@ constexpr std::array<PlantData, kPlants> kPlantTable = {{
      "bar, abhängig vom Wasserstand"},
 }};
 
-struct PlantTexts {
-  PString<40> text1;
-  PString<40> text2;
-  PString<40> text3;
-};
-
-// The description texts in code page 437, converted once.
-const std::array<PlantTexts, kPlants>& Cp437PlantTexts() {
-  static const std::array<PlantTexts, kPlants> texts = [] {
-    std::array<PlantTexts, kPlants> converted{};
-    for (std::size_t i = 0; i < kPlants; ++i) {
-      converted[i].text1.Assign(platform::Cp437(kPlantTable[i].text1));
-      converted[i].text2.Assign(platform::Cp437(kPlantTable[i].text2));
-      converted[i].text3.Assign(platform::Cp437(kPlantTable[i].text3));
-    }
-    return converted;
-  }();
-  return texts;
-}
-
 }  // namespace
 
 void SetUpNewDay(DayState& day) {
@@ -94,14 +74,13 @@ void SetUpNewDay(DayState& day) {
 void SetUpPlants(DayState& day) {
   for (int p = 1; p <= kPlants; ++p) {
     const PlantData& plant = kPlantTable[p - 1];
-    const PlantTexts& texts = Cp437PlantTexts()[p - 1];
     day.maxPower[p] = plant.maxPower;
     day.output[0][p] = plant.outputAtStart;
     day.startUpLeft[p] = plant.startUpLeft;
     day.startUpTime[p] = plant.startUpTime;
-    day.plantText1[p] = texts.text1;
-    day.plantText2[p] = texts.text2;
-    day.plantText3[p] = texts.text3;
+    day.plantText1[p].Assign(platform::Cp437(plant.text1));
+    day.plantText2[p].Assign(platform::Cp437(plant.text2));
+    day.plantText3[p].Assign(platform::Cp437(plant.text3));
     day.startUpCost[p] = plant.startUpCost;
     day.costPerKwh[p] = plant.costPerKwh;
     day.plantCode[p].Assign(plant.code);

@@ -1,14 +1,10 @@
 // What stands between the player's plan and the delivered output: the values a plant can
 // run at, the choice of the regulating plant, start-up times, the hourly carries and the
 // domestic-coal obligation; and the random variation of the demand.
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "core/day_rules.h"
-#include "core/draws.h"
-#include "core/plant_pass.h"
 
 namespace core {
 namespace {
@@ -44,10 +40,9 @@ bool CanRunAt(const DayState& day, int p, int v) {
   }
 }
 
-// The flags of plants 1..9 from one hour's row into another's, element 0 left as it is: in a
-// few moves, where a loop of them would become a call into the C library.
+// The flags of plants 1..9 from one hour's row into another's, element 0 left as it is.
 void CopyPlants(const PlantArray<bool>& from, PlantArray<bool>& to) {
-  std::memcpy(&to[1], &from[1], kPlants * sizeof(bool));
+  for (int p = 1; p <= kPlants; ++p) to[p] = from[p];
 }
 
 void EndRegulation(DayState& day, int p) {
@@ -62,14 +57,11 @@ void EndRegulation(DayState& day, int p) {
 }  // namespace
 
 void VaryDemand(DayState& day, RandomSource& random) {
-  constexpr std::size_t kDraws = 2 * (kLastHour + 1);  // two for each hour
-  WithDraws<kDraws>(random, kDraws, [&day](auto& draws) {
-    for (int k = 0; k <= kLastHour; ++k) {
-      const double r1 = draws.Next();
-      const double r2 = draws.Next();
-      day.demand[k] = day.demand[k] * 0.05 * (r2 - r1) + day.demand[k];
-    }
-  });
+  for (int k = 0; k <= kLastHour; ++k) {
+    const double r1 = random.Next();
+    const double r2 = random.Next();
+    day.demand[k] = day.demand[k] * 0.05 * (r2 - r1) + day.demand[k];
+  }
 }
 
 void CheckEntryValue(DayState& day) {
@@ -108,7 +100,13 @@ void ChooseAutoPlant(DayState& day) {
 
 void ApplyStartUp(DayState& day) {
   const int p = day.plantIndex;
-  if (p >= 1 && p <= kPlants) ApplyStartUp(day, day.hour, p);
+  if (p < 1 || p > kPlants) return;
+  const int h = day.hour;
+  const double plan = day.plan[h][p];
+  if (plan > 0 && day.startUpLeft[p] > 0) --day.startUpLeft[p];
+  if (plan == 0 && day.startUpTime[p] > day.startUpLeft[p]) ++day.startUpLeft[p];
+  day.output[h + 1][p] = day.startUpLeft[p] == 0 ? plan : day.output[h][p];
+  if (plan == 0) day.output[h + 1][p] = 0;
 }
 
 void CarryAutoSettings(DayState& day) {

@@ -12,7 +12,7 @@ namespace {
 // What the breakdown test draws for a plant that breaks down, and for one that does not.
 constexpr double kBreaksDown = 0.0;
 constexpr double kStaysInService = 0.5;
-constexpr double kRiverSpread = 7;  // LW delivers its maximum less Random × 7
+using core::kRiverSpread;
 constexpr double kHighestDraw = 0.99;
 
 class SilentSound final : public core::SoundOutput {
@@ -108,15 +108,14 @@ PlanOutcome ReplayDay(const DayConditions& conditions, const HourPlanner& planne
     day.hour = static_cast<std::int8_t>(h);
     for (const PlantEntry& entry : planner(day)) Enter(day, entry);
     KeepBreakdownDue(conditions, day);
+    // A day judged up to an earlier hour was saved during that hour's commands: the plan
+    // stops there as well, and its file loads at the same hour.
+    if (h == last && last < core::kLastHour) break;
     day.lastKey = 'W';
     RecordedDraws draws(DrawsOfPass(conditions, day));
     core::RunHourPass(day, draws, sound);
   }
-  if (last == core::kLastHour) {
-    core::ComputeDayResults(day);
-  } else {
-    day.hour = static_cast<std::int8_t>(last + 1);
-  }
+  if (last == core::kLastHour) core::ComputeDayResults(day);
   return {day, RecomputeResults(day, last)};
 }
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/day_journal.h"
-#include "platform/host_io.h"
+#include "platform/host/host_io.h"
+#include "platform/launcher/day_journal.h"
 
 namespace platform::web {
 

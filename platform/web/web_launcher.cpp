@@ -4,13 +4,13 @@
 #include <memory>
 #include <optional>
 
+#include "common/parse_number.h"
 #include "core/day_state.h"
-#include "platform/emulated_pc.h"
 #include "platform/launcher/launcher.h"
-#include "platform/parse_number.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/screen_text.h"
+#include "platform/pc/speaker.h"
 #include "platform/printout/printout_page.h"
-#include "platform/screen_text.h"
-#include "platform/speaker.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_printer_sink.h"
 #include "platform/web/page_storage.h"
@@ -65,11 +65,11 @@ std::string SummaryLines(const ProgramSummary& summary) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program) {
-  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramSummary&) { program(pc); });
+  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramHost&) { program(pc); });
 }
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&, ProgramSummary&)>& program) {
+               const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string_view programName = info.name;
   web::TellPageConstants({static_cast<int>(core::kDayStateBytes), kDayNameLetters, kBellHertz,
                           window::kBellMs, printout::kUnitsPerInch, printout::kPageWidth,
@@ -93,22 +93,23 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   config.printer = printer;
   web::PageHostCalls hostCalls(kDriveCDirectory);
   config.host = &hostCalls;
-  config.journal = std::make_shared<web::PageDayJournal>();
   web::WebFrontEnd frontEnd;
   int exitCode = 0;
   std::string lastScreen;
-  ProgramSummary summary;
+  // The page keeps its own copy of the day in the browser's storage.
+  web::PageDayJournal journal;
+  ProgramHost host{journal, {}};
   {
     EmulatedPc pc(std::move(config), frontEnd);
     try {
-      program(pc, summary);
+      program(pc, host);
     } catch (const ProgramExit& exit) {
       exitCode = exit.exitCode;
     }
     lastScreen = LastScreenText(pc);
   }
   printer->Finish();
-  web::TellProgramEnded(exitCode, lastScreen, SummaryLines(summary));
+  web::TellProgramEnded(exitCode, lastScreen, SummaryLines(host.summary));
   return exitCode;
 }
 

@@ -24,9 +24,6 @@ set(kv_page_options
     "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/page_library.js"
     "SHELL:--shell-file ${kv_shell}")
 
-# The page keeps the day's copy with its hour, which it reads from the record.
-target_link_libraries(kv_launcher PUBLIC kv_core)
-
 function(kv_web_page target program)
   set(name_script ${CMAKE_CURRENT_BINARY_DIR}/${program}_name.js)
   file(WRITE ${name_script} "Module.kvProgram = '${program}';\n")

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <numeric>
+#include <vector>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {
@@ -189,6 +192,49 @@ TEST(BreakdownInThePass, RegulatingPlantIsNotTested) {
   EXPECT_EQ(day.output[6][core::kK1], 300) << "K1 alone covers what it can";
   EXPECT_EQ(day.startUpLeft[core::kK1], 0);
   EXPECT_EQ(day.plan[6][core::kK1], 123);
+}
+
+// The order of the draws that the core declares for a replay: one per tested plant, GT to KE in
+// plant order without the regulating plant, then LW's. A low draw at a plant's place breaks down
+// that plant alone, and the last draw gives LW's output.
+TEST(BreakdownInThePass, DrawsInTheDeclaredOrder) {
+  const struct {
+    int hour;
+    int regulating;  // 0 for none
+    std::vector<int> tested;
+  } cases[] = {
+      {5, 0, {core::kGT, core::kGA, core::kOE, core::kK1, core::kK2, core::kK3, core::kKE}},
+      {0, core::kPS, {core::kGT, core::kGA, core::kOE, core::kK1, core::kK2, core::kK3, core::kKE}},
+      {5, core::kGA, {core::kGT, core::kOE, core::kK1, core::kK2, core::kK3, core::kKE}},
+      {23, core::kK3, {core::kGT, core::kGA, core::kOE, core::kK1, core::kK2, core::kKE}},
+      {24, core::kK1, {}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t broken = 0; broken <= c.tested.size(); ++broken) {
+      DayState day = StartedDay();
+      day.hour = static_cast<std::int8_t>(c.hour);
+      if (c.regulating != 0) {
+        day.startUpLeft[c.regulating] = 0;
+        ASSERT_TRUE(core_test::EnterAuto(day, c.regulating));
+      }
+      for (int p = 1; p <= core::kPlants; ++p) {
+        const bool tested = std::find(c.tested.begin(), c.tested.end(), p) != c.tested.end();
+        EXPECT_EQ(core::TestsBreakdownInPass(day, p), tested) << c.hour << " " << p;
+      }
+      std::vector<double> draws(c.tested.size(), 0.5);
+      if (broken < c.tested.size()) draws[broken] = 0.001;
+      draws.push_back(0.93);  // LW
+      CyclingRandom random(draws);
+      RecordingSound sound;
+      core::RunHourPass(day, random, sound);
+      EXPECT_EQ(random.Draws(), draws.size()) << c.hour;
+      for (int p = 1; p <= core::kPlants; ++p) {
+        const bool down = broken < c.tested.size() && p == c.tested[broken];
+        EXPECT_EQ(day.outOfService[c.hour + 1][p], down) << c.hour << " " << p;
+      }
+      EXPECT_EQ(day.output[c.hour + 1][core::kLW], 33);
+    }
+  }
 }
 
 TEST(BreakdownInThePass, IgnoresPlantIndexOutsideThePlants) {

@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "core/day_state.h"
-#include "core/real_runs.h"
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {
@@ -28,15 +27,6 @@ using core::DecodeDayState;
 using core::EncodeDayState;
 
 static_assert(std::tuple_size_v<DayImage> == 7111);
-
-// The ways of converting reals that this processor runs; each must give the same image and record.
-std::vector<core::RealConversion> Conversions() {
-  std::vector<core::RealConversion> conversions;
-  for (const auto c : {core::RealConversion::kPortable, core::RealConversion::kAvx2}) {
-    if (core::CanConvert(c)) conversions.push_back(c);
-  }
-  return conversions;
-}
 
 DayState FreshDay() {
   DayState day{};
@@ -95,8 +85,7 @@ TEST(DayImage, ImageOfEarlierBuildsIsWrittenAgainUnchanged) {
   EXPECT_TRUE(std::equal(again.begin(), again.end(), earlier.begin()));
 }
 
-// Reals side by side are written in runs; each one must land in its own six bytes, the first
-// and the last of a run and the single ones as well, whatever their neighbours hold.
+// Each real must land in its own six bytes, whatever its neighbours hold.
 TEST(DayImage, EveryRealKeepsItsOwnSlot) {
   DayState day = FreshDay();
   int count = 0;
@@ -413,25 +402,23 @@ std::vector<double> TestDoubles() {
 // later days most values are zeros, as in the hours still to come, with a few others among them.
 TEST(DayImage, RealsAreWrittenAsTheirDefinitionSays) {
   const std::vector<double> values = TestDoubles();
-  for (const core::RealConversion conversion : Conversions()) {
-    std::size_t next = 0;
-    for (int round = 0; next < values.size() || round < 14; ++round) {
-      DayState day = FreshDay();
-      for (auto& row : day.output) row[0] = 123.0;  // belongs to no plant: written as 0
-      int slotCount = 0;
-      for (auto& [slot, offset] : RealSlots(day)) {
-        const bool sparse = next >= values.size() && ++slotCount % (round % 5 + 7) != 0;
-        *slot = sparse ? (slotCount % 2 == 0 ? 0.0 : -0.0) : values[next++ % values.size()];
-      }
-      const DayImage image = EncodeDayState(day, conversion);
-      for (auto& [slot, offset] : RealSlots(day)) {
-        const std::array<std::uint8_t, 6> expected = ReferenceBytes(*slot);
-        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), image.begin() + offset))
-            << std::hexfloat << *slot << " at " << offset;
-      }
-      for (int h = 0; h < core::kHourSlots; ++h) {
-        ASSERT_EQ(Bytes(image, 2968 + 60 * h, 6), std::vector<std::uint8_t>(6, 0)) << h;
-      }
+  std::size_t next = 0;
+  for (int round = 0; next < values.size() || round < 14; ++round) {
+    DayState day = FreshDay();
+    for (auto& row : day.output) row[0] = 123.0;  // belongs to no plant: written as 0
+    int slotCount = 0;
+    for (auto& [slot, offset] : RealSlots(day)) {
+      const bool sparse = next >= values.size() && ++slotCount % (round % 5 + 7) != 0;
+      *slot = sparse ? (slotCount % 2 == 0 ? 0.0 : -0.0) : values[next++ % values.size()];
+    }
+    const DayImage image = EncodeDayState(day);
+    for (auto& [slot, offset] : RealSlots(day)) {
+      const std::array<std::uint8_t, 6> expected = ReferenceBytes(*slot);
+      ASSERT_TRUE(std::equal(expected.begin(), expected.end(), image.begin() + offset))
+          << std::hexfloat << *slot << " at " << offset;
+    }
+    for (int h = 0; h < core::kHourSlots; ++h) {
+      ASSERT_EQ(Bytes(image, 2968 + 60 * h, 6), std::vector<std::uint8_t>(6, 0)) << h;
     }
   }
 }
@@ -440,38 +427,35 @@ TEST(DayImage, RealsAreReadAsTheirDefinitionSays) {
   std::mt19937_64 generator(99);
   DayState offsetsOf{};
   const DayImage valid = EncodeDayState(FreshDay());
-  for (const core::RealConversion conversion : Conversions()) {
-    for (int round = 0; round < 16; ++round) {
-      DayImage image = valid;
-      int slotCount = 0;
-      for (const auto& [unused, offset] : RealSlots(offsetsOf)) {
-        const std::uint64_t bits = generator();
-        for (int i = 0; i < 6; ++i) image[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-        // in the later rounds mostly zeros, as in the hours still to come, with others among them
-        if (round >= 10 && ++slotCount % (round - 3) != 0)
+  for (int round = 0; round < 16; ++round) {
+    DayImage image = valid;
+    int slotCount = 0;
+    for (const auto& [unused, offset] : RealSlots(offsetsOf)) {
+      const std::uint64_t bits = generator();
+      for (int i = 0; i < 6; ++i) image[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+      // in the later rounds mostly zeros, as in the hours still to come, with others among them
+      if (round >= 10 && ++slotCount % (round - 3) != 0) std::fill_n(image.begin() + offset, 6, 0);
+      // zeros of every kind: all bytes 0, an exponent 0 with other bytes, the extreme exponents
+      switch (bits >> 61) {
+        case 0:
           std::fill_n(image.begin() + offset, 6, 0);
-        // zeros of every kind: all bytes 0, an exponent 0 with other bytes, the extreme exponents
-        switch (bits >> 61) {
-          case 0:
-            std::fill_n(image.begin() + offset, 6, 0);
-            break;
-          case 1:
-            image[offset] = 0;
-            break;
-          case 2:
-            image[offset] = (bits >> 59) % 2 == 0 ? 1 : 255;
-            break;
-          default:
-            break;
-        }
+          break;
+        case 1:
+          image[offset] = 0;
+          break;
+        case 2:
+          image[offset] = (bits >> 59) % 2 == 0 ? 1 : 255;
+          break;
+        default:
+          break;
       }
-      DayState day{};
-      ASSERT_TRUE(core::DecodeDayStateChecked(image, day, conversion).Accepted());
-      for (const auto& [read, offset] : RealSlots(day)) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(*read),
-                  std::bit_cast<std::uint64_t>(ReferenceValue(image.data() + offset)))
-            << "at " << offset;
-      }
+    }
+    DayState day{};
+    ASSERT_TRUE(core::DecodeDayStateChecked(image, day).Accepted());
+    for (const auto& [read, offset] : RealSlots(day)) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*read),
+                std::bit_cast<std::uint64_t>(ReferenceValue(image.data() + offset)))
+          << "at " << offset;
     }
   }
 }
@@ -510,13 +494,11 @@ TEST(DayImage, RefusesRecordsOutOfRangeAndNamesTheFault) {
     image[c.offset] = c.byte;
     DayState day = before;
     EXPECT_FALSE(DecodeDayState(image, day)) << c.field;
-    for (const core::RealConversion conversion : Conversions()) {
-      const core::DayImageCheck check = core::DecodeDayStateChecked(image, day, conversion);
-      EXPECT_EQ(check.fault, c.fault) << c.field;
-      EXPECT_EQ(check.field, c.field);
-      EXPECT_EQ(check.value, c.value) << c.field;
-      EXPECT_EQ(day, before) << c.field;
-    }
+    const core::DayImageCheck check = core::DecodeDayStateChecked(image, day);
+    EXPECT_EQ(check.fault, c.fault) << c.field;
+    EXPECT_EQ(check.field, c.field);
+    EXPECT_EQ(check.value, c.value) << c.field;
+    EXPECT_EQ(day, before) << c.field;
   }
   const std::vector<std::uint8_t> shortImage(valid.begin(), valid.end() - 1);
   std::vector<std::uint8_t> longImage(valid.begin(), valid.end());
@@ -572,27 +554,8 @@ TEST(DayImage, AcceptsEveryValueInRange) {
   }
 }
 
-// Every way of converting reals writes the same image and reads the same record, for a fresh day,
-// a running one and the image of an earlier build.
-TEST(DayImage, EveryConversionGivesTheSameImageAndRecord) {
-  DayState earlier{};
-  ASSERT_TRUE(DecodeDayState(ReadFixture("day_at_noon.day"), earlier));
-  for (const DayState& day : {FreshDay(), DayAtNoon(), earlier}) {
-    const DayImage image = EncodeDayState(day, core::RealConversion::kPortable);
-    DayState portable{};
-    ASSERT_TRUE(
-        core::DecodeDayStateChecked(image, portable, core::RealConversion::kPortable).Accepted());
-    for (const core::RealConversion conversion : Conversions()) {
-      EXPECT_EQ(EncodeDayState(day, conversion), image) << static_cast<int>(conversion);
-      DayState read = DayAtNoon();
-      ASSERT_TRUE(core::DecodeDayStateChecked(image, read, conversion).Accepted());
-      EXPECT_EQ(read, portable) << static_cast<int>(conversion);
-    }
-  }
-}
-
 // Only the characters below a string's length count: those behind it are written as 0, and read
-// as 0 whatever the image holds there. The hourly codes of two characters are copied all at once.
+// as 0 whatever the image holds there.
 TEST(DayImage, TextsKeepOnlyTheCharactersBelowTheirLength) {
   const struct {
     std::uint8_t length;
@@ -603,43 +566,41 @@ TEST(DayImage, TextsKeepOnlyTheCharactersBelowTheirLength) {
       {0, 'K', '1', {0, 0, 0}}, {1, 'K', '1', {1, 'K', 0}}, {2, 'K', '1', {2, 'K', '1'}},
       {1, 0, '1', {1, 0, 0}},   {2, 'G', 0, {2, 'G', 0}},
   };
-  for (const core::RealConversion conversion : Conversions()) {
-    DayState day = FreshDay();
-    for (std::size_t h = 0; h < day.autoCodeSet.size(); ++h) {
-      const auto& code = codes[h % std::size(codes)];
-      for (auto* texts : {&day.autoCodeActive, &day.autoCodeSet}) {
-        (*texts)[h].length = code.length;
-        (*texts)[h].chars = {code.first, code.second};
-      }
+  DayState day = FreshDay();
+  for (std::size_t h = 0; h < day.autoCodeSet.size(); ++h) {
+    const auto& code = codes[h % std::size(codes)];
+    for (auto* texts : {&day.autoCodeActive, &day.autoCodeSet}) {
+      (*texts)[h].length = code.length;
+      (*texts)[h].chars = {code.first, code.second};
     }
-    day.plantCode[core::kGA].Assign("GA");
-    day.plantCode[core::kGA].chars[5] = 'x';
-    const DayImage image = EncodeDayState(day, conversion);
-    for (std::size_t h = 0; h < day.autoCodeSet.size(); ++h) {
-      const auto& code = codes[h % std::size(codes)];
-      EXPECT_EQ(Bytes(image, 1172 + 3 * h, 3), code.bytes) << h;
-      EXPECT_EQ(Bytes(image, 1250 + 3 * h, 3), code.bytes) << h;
-    }
-    EXPECT_EQ(Bytes(image, 1328 + 41 * core::kGA, 7),
-              (std::vector<std::uint8_t>{2, 'G', 'A', 0, 0, 0, 0}));
-
-    DayImage withJunk = image;
-    for (std::size_t h = 0; h < day.autoCodeSet.size(); ++h) {
-      withJunk[1172 + 3 * h + 1] = 'y';
-      withJunk[1172 + 3 * h + 2] = 'z';
-    }
-    withJunk[1328 + 41 * core::kGA + 6] = 'x';
-    DayState read{};
-    ASSERT_TRUE(core::DecodeDayStateChecked(withJunk, read, conversion).Accepted());
-    for (std::size_t h = 0; h < read.autoCodeActive.size(); ++h) {
-      const std::uint8_t length = codes[h % std::size(codes)].length;
-      EXPECT_EQ(read.autoCodeActive[h].length, length) << h;
-      EXPECT_EQ(read.autoCodeActive[h].chars[0], length >= 1 ? 'y' : 0) << h;
-      EXPECT_EQ(read.autoCodeActive[h].chars[1], length >= 2 ? 'z' : 0) << h;
-    }
-    EXPECT_EQ(read.plantCode[core::kGA].View(), "GA");
-    EXPECT_EQ(read.plantCode[core::kGA].chars[5], 0);
   }
+  day.plantCode[core::kGA].Assign("GA");
+  day.plantCode[core::kGA].chars[5] = 'x';
+  const DayImage image = EncodeDayState(day);
+  for (std::size_t h = 0; h < day.autoCodeSet.size(); ++h) {
+    const auto& code = codes[h % std::size(codes)];
+    EXPECT_EQ(Bytes(image, 1172 + 3 * h, 3), code.bytes) << h;
+    EXPECT_EQ(Bytes(image, 1250 + 3 * h, 3), code.bytes) << h;
+  }
+  EXPECT_EQ(Bytes(image, 1328 + 41 * core::kGA, 7),
+            (std::vector<std::uint8_t>{2, 'G', 'A', 0, 0, 0, 0}));
+
+  DayImage withJunk = image;
+  for (std::size_t h = 0; h < day.autoCodeSet.size(); ++h) {
+    withJunk[1172 + 3 * h + 1] = 'y';
+    withJunk[1172 + 3 * h + 2] = 'z';
+  }
+  withJunk[1328 + 41 * core::kGA + 6] = 'x';
+  DayState read{};
+  ASSERT_TRUE(core::DecodeDayStateChecked(withJunk, read).Accepted());
+  for (std::size_t h = 0; h < read.autoCodeActive.size(); ++h) {
+    const std::uint8_t length = codes[h % std::size(codes)].length;
+    EXPECT_EQ(read.autoCodeActive[h].length, length) << h;
+    EXPECT_EQ(read.autoCodeActive[h].chars[0], length >= 1 ? 'y' : 0) << h;
+    EXPECT_EQ(read.autoCodeActive[h].chars[1], length >= 2 ? 'z' : 0) << h;
+  }
+  EXPECT_EQ(read.plantCode[core::kGA].View(), "GA");
+  EXPECT_EQ(read.plantCode[core::kGA].chars[5], 0);
 }
 
 }  // namespace

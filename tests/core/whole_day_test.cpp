@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {
@@ -60,10 +60,9 @@ DayState RunScriptedDay() {
 
 // Draws from a 32-bit linear congruential generator; every 23rd draw lies below every breakdown
 // risk, so that plants break down in most days, and every 29th between the risk of KE and the
-// lower one of the others. It draws ahead when asked to, or leaves each draw to Next.
+// lower one of the others.
 class SteppedRandom final : public core::RandomSource {
  public:
-  explicit SteppedRandom(bool drawsAhead) : drawsAhead_(drawsAhead) {}
   double Next() override {
     state_ = state_ * 1664525u + 1013904223u;
     ++draws_;
@@ -71,14 +70,8 @@ class SteppedRandom final : public core::RandomSource {
     if (draws_ % 29 == 0) return 0.0029;
     return state_ / 4294967296.0;
   }
-  bool DrawAhead(std::span<double> draws) override {
-    if (!drawsAhead_) return false;
-    for (double& draw : draws) draw = SteppedRandom::Next();
-    return true;
-  }
 
  private:
-  bool drawsAhead_;
   std::uint32_t state_ = 2024;
   std::uint64_t draws_ = 0;
 };
@@ -142,10 +135,9 @@ DayState PlayChangingDay(core::RandomSource& random, core_test::RecordingSound& 
 
 // Thirty days from one generator, each folded into the digest with its record, the exact doubles
 // of its hours and results, and the tones of its sirens: any change to what a rule computes or
-// to the draws it makes changes the digest. The same whether the rules draw ahead or not.
-void ExpectTheKnownThirtyDays(bool drawsAhead) {
-  SCOPED_TRACE(drawsAhead ? "drawn ahead" : "drawn one by one");
-  SteppedRandom random(drawsAhead);
+// to the draws it makes changes the digest.
+TEST(WholeDay, ThirtyDaysWithBreakdownsGiveTheirKnownRecordsAndResults) {
+  SteppedRandom random;
   core_test::RecordingSound sound;
   Digest digest;
   int breakdownHours = 0;
@@ -175,11 +167,6 @@ void ExpectTheKnownThirtyDays(bool drawsAhead) {
   EXPECT_EQ(day.totalDemand, 0x1.5fcf23a89271ep+15);
   EXPECT_EQ(day.surplusPenalty, 0x1.afba693b12665p+10);
   EXPECT_EQ(day.shortfallPenalty, 0x1.1c5134670fc19p+19);
-}
-
-TEST(WholeDay, ThirtyDaysWithBreakdownsGiveTheirKnownRecordsAndResults) {
-  ExpectTheKnownThirtyDays(false);
-  ExpectTheKnownThirtyDays(true);
 }
 
 TEST(WholeDay, SameBytesOnEveryRun) {
@@ -321,6 +308,7 @@ TEST(WholeDay, RiverPlantDrawsThirtyThreeToForty) {
     core::RunHourPass(day, random, sound);
     EXPECT_EQ(day.output[25][core::kLW], c.lw) << c.r;
     EXPECT_EQ(day.plan[25][core::kLW], 40) << c.r;
+    EXPECT_EQ(core::RiverOutput(40, c.r), c.lw) << c.r;
   }
 }
 
