@@ -32,6 +32,9 @@ std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
                         const DayReview& review) {
   DayConditions conditions = ConditionsOf(day);
   conditions.lastHour = review.judgedHour;
+  // The river after the judged hours takes no part: a day saved during hour 24 shares the plan
+  // of the same day saved after it.
+  for (int k = conditions.lastHour + 1; k < core::kHourSlots; ++k) conditions.riverOutput[k] = 0;
   for (std::size_t r = 0; r < result.references.size(); ++r) {
     if (SameConditions(result.references[r].conditions, conditions)) return r;
   }
