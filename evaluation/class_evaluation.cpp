@@ -58,9 +58,11 @@ void FindPlans(std::vector<DayReference>& references, const Progress& progress, 
     }
   };
   const std::size_t count = std::clamp<std::size_t>(threads, 1, references.size());
-  std::vector<std::jthread> workers;
+  // std::thread, joined here: the web build's C++ library has no std::jthread.
+  std::vector<std::thread> workers;
   for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
   work();
+  for (std::thread& worker : workers) worker.join();
 }
 
 // Complete days before the others, each by the distance to their optimum, then by score.
