@@ -150,47 +150,63 @@ describe('the evaluation page', () => {
     await page.close();
   });
 
-  test('the worker judges a record as the contract says and refuses what is no day',
-    async () => {
-      const { page } = await openEvaluation(origin + '/evaluation.html');
-      const anna = Array.from(fs.readFileSync(path.join(classDir, 'klasse', 'ANNA.KV2')));
-      const replies = await page.evaluate((bytes) => new Promise((resolve) => {
-        const worker = new Worker('evaluation_worker.js');
-        const got = [];
-        worker.onmessage = (event) => {
-          got.push(event.data);
-          if (got.length === 1) {
-            worker.postMessage({ id: 'plan', record: event.data.bestRecord.slice(0) });
-          } else if (got.length === 3) {
-            worker.terminate();
-            resolve(got.map((reply) => (reply.ok
-              ? { ...reply, bestRecord: reply.bestRecord.byteLength } : reply)));
-          }
-        };
-        worker.postMessage({ id: 7, record: new Uint8Array(bytes).buffer });
-        setTimeout(() => worker.postMessage({ id: 'kurz', record: new ArrayBuffer(100) }), 0);
-      }), anna);
-      const [day, short, plan] = [replies[0], replies.find((r) => r.id === 'kurz'),
-        replies.find((r) => r.id === 'plan')];
-      const annaRow = native.find((row) => row[1] === 'ANNA.KV2');
-      assert.equal(day.id, 7);
-      assert.equal(day.ok, true);
-      assert.deepEqual([day.hour, day.complete], [24, true]);
-      assert.ok(Math.abs(day.score - numberOf(annaRow[8])) < 0.06, day.score + ' vs ' + annaRow[8]);
-      assert.ok(day.bound <= day.bestScore && day.bestScore < day.score);
-      assert.ok(Math.abs(day.gapPercent - (day.bestScore - day.bound) / day.bound * 100) < 1e-6);
-      assert.ok(Math.abs(day.distancePercent -
-        (day.score - day.bestScore) / day.bestScore * 100) < 1e-6);
-      assert.equal(day.sentences.length, 3);
-      for (const sentence of day.sentences) assert.match(sentence, /^[A-ZÄÖÜ].+\.$/);
-      assert.equal(day.bestRecord, DAY_BYTES);
-      assert.deepEqual(short, { id: 'kurz', ok: false,
-        message: 'keine Tagesdatei: 100 statt 7111 Bytes' });
-      // The best plan, judged itself, is its own best plan's score.
-      assert.equal(plan.ok, true);
-      assert.ok(Math.abs(plan.score - day.bestScore) < 0.5, plan.score + ' vs ' + day.bestScore);
-      await page.close();
+  test('the worker judges a record as the contract says and refuses what is no day the ' +
+       'simulator makes', async () => {
+    const { page } = await openEvaluation(origin + '/evaluation.html');
+    const anna = fs.readFileSync(path.join(classDir, 'klasse', 'ANNA.KV2'));
+    const changed = (offset, value) => {
+      const bytes = Buffer.from(anna);
+      bytes[offset] = value;
+      return Array.from(bytes);
+    };
+    // Each refused record with what its message must say: the exponent of hour 5's demand
+    // raised to its top, and K1's cost per kWh (a 16-bit field at 20 + 2 * 5) made 1.
+    const refused = [
+      [Array.from(anna.subarray(0, 100)), /^keine Tagesdatei: 100 statt 7111 Bytes$/],
+      [changed(236 + 6 * 5, 0xFF), /^Abnahme .* in Stunde 5 liegt außerhalb/],
+      [changed(30, 1), /^veränderte Kosten-Tabellen/],
+    ];
+    const replies = await page.evaluate((day, others) => new Promise((resolve) => {
+      const worker = new Worker('evaluation_worker.js');
+      const got = [];
+      const expected = 2 + others.length;
+      worker.onmessage = (event) => {
+        got.push(event.data);
+        if (event.data.id === 7) {
+          worker.postMessage({ id: 'plan', record: event.data.bestRecord.slice(0) });
+        }
+        if (got.length === expected) {
+          worker.terminate();
+          resolve(got.map((reply) => (reply.ok
+            ? { ...reply, bestRecord: reply.bestRecord.byteLength } : reply)));
+        }
+      };
+      worker.postMessage({ id: 7, record: new Uint8Array(day).buffer });
+      others.forEach((bytes, i) => worker.postMessage({ id: i, record: new Uint8Array(bytes).buffer }));
+    }), Array.from(anna), refused.map(([bytes]) => bytes));
+    const day = replies.find((r) => r.id === 7);
+    const plan = replies.find((r) => r.id === 'plan');
+    const annaRow = native.find((row) => row[1] === 'ANNA.KV2');
+    assert.equal(day.ok, true);
+    assert.deepEqual([day.hour, day.complete], [24, true]);
+    assert.ok(Math.abs(day.score - numberOf(annaRow[8])) < 0.06, day.score + ' vs ' + annaRow[8]);
+    assert.ok(day.bound <= day.bestScore && day.bestScore < day.score);
+    assert.ok(Math.abs(day.gapPercent - (day.bestScore - day.bound) / day.bound * 100) < 1e-6);
+    assert.ok(Math.abs(day.distancePercent -
+      (day.score - day.bestScore) / day.bestScore * 100) < 1e-6);
+    assert.equal(day.sentences.length, 3);
+    for (const sentence of day.sentences) assert.match(sentence, /^[A-ZÄÖÜ].+\.$/);
+    assert.equal(day.bestRecord, DAY_BYTES);
+    refused.forEach(([, message], i) => {
+      const reply = replies.find((r) => r.id === i);
+      assert.equal(reply.ok, false, 'record ' + i);
+      assert.match(reply.message, message);
     });
+    // The best plan, judged itself, is its own best plan's score.
+    assert.equal(plan.ok, true);
+    assert.ok(Math.abs(plan.score - day.bestScore) < 0.5, plan.score + ' vs ' + day.bestScore);
+    await page.close();
+  });
 
   test('the plan files, the printout and the one-file page from file://', async () => {
     const { page } = await openEvaluation(
