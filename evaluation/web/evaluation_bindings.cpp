@@ -225,7 +225,7 @@ class PageClassCalls {
     page.set("bestFigures", FiguresText(best.plan.figures));
     page.set("distance", GermanPercent(day.distance));
     page.set("planName", PlanName(day.reference));
-    page.set("sentences", Texts(DebriefSentences(review, best)));
+    page.set("sentences", Texts(FigureSentences(review, best)));
     page.set("demand", HourValues(own.demand, last));
     page.set("delivered", HourValues(own.totalOutput, last));
     page.set("bestDelivered", HourValues(best.plan.day.totalOutput, last));

@@ -309,7 +309,7 @@
       item.append(element('strong', reference.name), document.createTextNode(', ' + reference.days),
         element('br'), document.createTextNode(reference.optimum + '; untere Schranke ' +
           reference.boundText + '; ' + reference.meritOrder + ' '));
-      const link = element('a', plans[r].name + ' herunterladen');
+      const link = element('a', plans[r].name + ' herunterladen', 'download');
       link.href = '#';
       link.addEventListener('click', (event) => {
         event.preventDefault();

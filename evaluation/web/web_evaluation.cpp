@@ -51,7 +51,7 @@ RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
   judgement.best = reference.best;
   judgement.gapPercent = OptimalityGapPercent(reference);
   judgement.distancePercent = DistancePercent(judgement.score, reference.Optimum());
-  judgement.sentences = DebriefSentences(review, reference.best);
+  judgement.sentences = FigureSentences(review, reference.best);
   judgement.bestRecord = core::EncodeDayState(reference.best.plan.day);
   return judgement;
 }
@@ -107,7 +107,7 @@ bool PageClass::Rank(const std::vector<FoundPlan>& plans) {
   return true;
 }
 
-std::array<std::string, 3> DebriefSentences(const DayReview& review, const BestPlan& best) {
+std::array<std::string, 3> FigureSentences(const DayReview& review, const BestPlan& best) {
   const DayFigures& own = review.figures;
   const DayFigures& plan = best.plan.figures;
   const std::string first = "Bis Stunde " + std::to_string(review.savedHour) + " kostete der Tag " +

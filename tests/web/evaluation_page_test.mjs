@@ -236,9 +236,9 @@ describe('the evaluation page', () => {
       planRow[8] + ' vs ' + annaPlan.optimumValue);
 
     // Printed: the ranking, then one page per day, without the page's controls.
-    const pdf = Buffer.from(await page.pdf({ format: 'A4' })).toString('latin1');
+    const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true })).toString('latin1');
     const pages = (pdf.match(/\/Type\s*\/Page[^s]/g) || []).length;
-    assert.ok(pages >= 1 + result.ranking.length, pages + ' pages');
+    assert.equal(pages, 1 + result.ranking.length, 'pages');
     await page.emulateMediaType('print');
     assert.equal(await page.$eval('#input', (node) => getComputedStyle(node).display), 'none');
     await page.close();
