@@ -27,10 +27,33 @@ let browser;
 let classDir;
 let native;
 
-// The rows of a German CSV file (";" between fields, fields without quotes here).
+// The fields of a German CSV line: ";" between them, a quoted field's quotes doubled.
+function csvFields(line) {
+  const fields = [];
+  for (let at = 0; at <= line.length;) {
+    if (line[at] !== '"') {
+      const end = line.indexOf(';', at);
+      fields.push(line.slice(at, end < 0 ? line.length : end));
+      at = end < 0 ? line.length + 1 : end + 1;
+      continue;
+    }
+    let field = '';
+    for (at += 1; !(line[at] === '"' && line[at + 1] !== '"'); at += 1) {
+      if (line[at] === '"') at += 1;
+      field += line[at];
+    }
+    fields.push(field);
+    at += 2;
+  }
+  return fields;
+}
+
+// The rows of a German CSV file's first table, up to its first empty line (no line ends in
+// its fields here).
 function csvRows(text) {
-  return text.replace(/^\uFEFF/, '').split('\r\n').filter((line) => line !== '')
-    .map((line) => line.split(';'));
+  const lines = text.replace(/^\uFEFF/, '').split('\r\n');
+  const end = lines.indexOf('');
+  return lines.slice(0, end < 0 ? lines.length : end).map(csvFields);
 }
 
 function numberOf(cell) {
@@ -119,8 +142,8 @@ describe('the evaluation page', () => {
     // Every column that does not depend on the solver is the same, cell for cell.
     const pageRows = csvRows(result.csv);
     assert.deepEqual(pageRows[0], heading);
-    const same = heading.filter((title) =>
-      !['Abstand zum Optimum %', 'Optimum', 'untere Schranke'].includes(title));
+    const same = heading.filter((title) => !['Abstand zum Optimum %', 'Optimum',
+      'untere Schranke', 'Bewertung', 'Wo es am meisten kostete'].includes(title));
     pageRows.slice(1).forEach((row, i) => {
       for (const title of same) {
         assert.equal(row[column(title)], rows[i][column(title)], 'row ' + (i + 1) + ': ' + title);
@@ -139,6 +162,13 @@ describe('the evaluation page', () => {
         row[column('Datei')] + ': page optimum ' + reference.optimumValue + ' below ' + nativeBound);
       assert.ok(reference.gapPercent >= 0 && reference.gapPercent < 10, 'a gap that says something');
     }
+
+    // Each day's page shows its debrief, the sentences of the CSV's cell for it.
+    const shown = await page.$$eval('.day .debrief', (lists) => lists.map((list) =>
+      Array.from(list.children, (item) => item.textContent).join(' ')));
+    assert.deepEqual(shown, pageRows.slice(1, 1 + ranked.length)
+      .map((row) => row[column('Wo es am meisten kostete')] || 'In keiner Stunde mehr als der beste Plan.'));
+    assert.ok(shown.some((text) => /^Um \d+ Uhr /.test(text)), shown.join('\n'));
 
     // The file names are text, the copy of ANNA shares its figures, DORA is judged to hour 10.
     assert.equal(await page.evaluate(() => window.kvInjected), undefined);
