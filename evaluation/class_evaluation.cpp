@@ -80,8 +80,8 @@ bool SameStanding(const EvaluatedDay& a, const EvaluatedDay& b) {
 // The distance to the optimum, never below it: a day that beats the best plan found is as good.
 void MeasureDistance(EvaluatedDay& day, double optimum) {
   const double score = day.review.figures.Score();
-  day.asGoodAsBest = score <= optimum + 1e-9 * std::fabs(optimum);
-  day.distance = day.asGoodAsBest ? 0 : std::max(0.0, DistancePercent(score, optimum));
+  day.asGoodAsBest = IsAsGoodAsBest(score, optimum);
+  day.distance = ShownDistancePercent(score, optimum);
 }
 
 }  // namespace
@@ -138,6 +138,14 @@ std::string GroupName(int group) {
 double DistancePercent(double score, double optimum) {
   if (optimum == 0) return 0;
   return (score - optimum) / std::fabs(optimum) * 100;
+}
+
+bool IsAsGoodAsBest(double score, double optimum) {
+  return score <= optimum + 1e-9 * std::fabs(optimum);
+}
+
+double ShownDistancePercent(double score, double optimum) {
+  return IsAsGoodAsBest(score, optimum) ? 0 : std::max(0.0, DistancePercent(score, optimum));
 }
 
 double OptimalityGapPercent(const DayReference& reference) {

@@ -64,6 +64,21 @@ TEST(ClassEvaluation, DaysWithTheSameDemandCurveFormOneGroup) {
                          {"A1.KV2", "A"}, {"A2.KV2", "B"}, {"A3.KV2", "A"}}));
 }
 
+// A pupil at or beyond the best plan found is as good as it, at 0 %, never at a negative
+// distance.
+TEST(ClassEvaluation, AtOrBeyondTheBestPlanTheDistanceIsZero) {
+  const struct {
+    double score;
+    bool asGood;
+    double shown;
+  } cases[] = {{1000, true, 0}, {990, true, 0}, {1000.5, false, 0.05}, {1100, false, 10}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(evaluation::IsAsGoodAsBest(c.score, 1000), c.asGood) << c.score;
+    EXPECT_DOUBLE_EQ(evaluation::ShownDistancePercent(c.score, 1000), c.shown) << c.score;
+  }
+  EXPECT_DOUBLE_EQ(evaluation::DistancePercent(990, 1000), -1);
+}
+
 TEST(ClassEvaluation, GroupNamesRunFromAToZThenTwoLetters) {
   EXPECT_EQ(evaluation::GroupName(0), "A");
   EXPECT_EQ(evaluation::GroupName(25), "Z");
