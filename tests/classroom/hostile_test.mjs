@@ -61,6 +61,8 @@ describe('hostile requests', { skip: missing }, () => {
     const before = await snapshot();
     const broken = Buffer.from(records[5]);
     broken[6958] = 30;  // the hour
+    const huge = Buffer.from(records[5]);
+    huge[2968 + 60 * 3 + 6 * 8] = 0xff;  // KE's output at hour 3: about 10^38 MW
     const edited = Buffer.from(records[5]);
     edited[20 + 2 * 8] = 1;  // KE's cost per kWh
     const cases = [
@@ -69,6 +71,7 @@ describe('hostile requests', { skip: missing }, () => {
       ['one byte more', Buffer.concat([records[5], Buffer.alloc(1)]), undefined, 413],
       ['hour 30', broken, undefined, 400],
       ['edited cost table', edited, undefined, 400],
+      ['implausible output', huge, undefined, 400],
       ['another round', roundRecords(SEED + 1, 1)[5], undefined, 400],
       ['no token', records[5], null, 401],
       ['wrong token', records[5], 'f'.repeat(32), 401],
