@@ -15,6 +15,7 @@ constexpr platform::ProgramInfo kSimulator{
     "\n"
     "ADAPTER: C (CGA), M (MCGA), E (EGA), E64 (EGA 64 KB), EM (EGA mono),\n"
     "  H (Hercules) oder V (VGA); ohne ihn wird die Grafikkarte erkannt.\n"
+    "ADAPTER: C (CGA), M (MCGA), E (EGA), E64 (EGA 64 KB), EM (EGA mono),\n"
     "  H (Hercules) or V (VGA); without it the graphics adapter is detected.\n"};
 
 std::string Figure(double value) {

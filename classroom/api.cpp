@@ -111,8 +111,7 @@ std::vector<std::string> DayFileNames(const std::vector<std::string>& names) {
   return files;
 }
 
-Api::Api(ClassRoom& room, const Pages& pages, ApiLimits limits,
-         std::function<std::int64_t()> nowMs)
+Api::Api(ClassRoom& room, const Pages& pages, ApiLimits limits, std::function<std::int64_t()> nowMs)
     : room_(room),
       pages_(pages),
       now_(std::move(nowMs)),
@@ -147,12 +146,12 @@ void Api::Handle(const HttpRequest& request, const Respond& respond) {
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(request.body.data());
       return respond(JsonResponse(room_.PutDay(*seat, token, {bytes, request.body.size()})));
     }
-    if (method == "GET") {
+    if (method == "GET" || method == "HEAD") {
       std::vector<std::uint8_t> image;
       const Answer answer = room_.GetDay(*seat, token, image);
       if (answer.status != 200) return respond(JsonResponse(answer));
-      return respond({200, "application/octet-stream", std::string(image.begin(), image.end()),
-                      {}});
+      return respond(
+          {200, "application/octet-stream", std::string(image.begin(), image.end()), {}});
     }
     return respond(Refused(405, "Ein Tag wird mit PUT abgegeben und mit GET geholt"));
   }
@@ -207,13 +206,15 @@ StreamRequest Api::OpensStream(const HttpRequest& request, const Respond& respon
   return TeacherAllowed(request, respond) ? StreamRequest::kStream : StreamRequest::kRefused;
 }
 
-std::string Api::StreamEvent() const { return "data: " + room_.ClassView().dump() + "\n\n"; }
+std::string Api::StreamEvent() const {
+  return "data: " + room_.ClassView().dump() + "\n\n";
+}
 
-void Api::HandleTeacher(const HttpRequest& request, std::string_view path,
-                        const Respond& respond) {
+void Api::HandleTeacher(const HttpRequest& request, std::string_view path, const Respond& respond) {
   if (!TeacherAllowed(request, respond)) return;
   const std::string& method = request.method;
-  if (path == "/api/class" && method == "GET") return respond(JsonResponse({200, room_.ClassView()}));
+  if (path == "/api/class" && method == "GET")
+    return respond(JsonResponse({200, room_.ClassView()}));
   if (const auto seat = SeatIn(path, "/api/class/seats/", "")) {
     if (method == "GET") return respond(JsonResponse(room_.SeatDetail(*seat)));
     if (method == "DELETE") return respond(JsonResponse(room_.RemoveSeat(*seat)));
@@ -263,7 +264,8 @@ void Api::MakeReport(bool pdf, const Respond& respond) {
   std::vector<std::pair<evaluation::DayConditions, evaluation::BestPlan>> known;
   for (std::size_t i = 0; i < seats.size(); ++i) {
     files.push_back({names[i], names[i], "", *seats[i]->day});
-    if (seats[i]->best) known.emplace_back(evaluation::ConditionsOf(*seats[i]->day), *seats[i]->best);
+    if (seats[i]->best)
+      known.emplace_back(evaluation::ConditionsOf(*seats[i]->day), *seats[i]->best);
   }
   const std::string file = "runde" + std::to_string(room_.Round().id) + (pdf ? ".pdf" : ".csv");
   // The plans known already are taken as they are; the evaluation finds the others.
@@ -284,9 +286,9 @@ void Api::MakeReport(bool pdf, const Respond& respond) {
     HttpResponse response;
     if (pdf) {
       const std::vector<std::uint8_t> bytes = evaluation::PdfReport(result);
-      response = bytes.empty() ? Refused(500, "Der PDF-Bericht ließ sich nicht erstellen")
-                               : Download("application/pdf",
-                                          std::string(bytes.begin(), bytes.end()), file);
+      response = bytes.empty()
+                     ? Refused(500, "Der PDF-Bericht ließ sich nicht erstellen")
+                     : Download("application/pdf", std::string(bytes.begin(), bytes.end()), file);
     } else {
       response = Download("text/csv; charset=utf-8",
                           evaluation::CsvReport(result, evaluation::CsvFormat::kGerman), file);

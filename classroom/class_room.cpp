@@ -86,7 +86,9 @@ bool SameConditions(const evaluation::DayConditions& a, const evaluation::DayCon
 
 }  // namespace
 
-Answer Refusal(int status, std::string message) { return {status, {{"error", message}}}; }
+Answer Refusal(int status, std::string message) {
+  return {status, {{"error", message}}};
+}
 
 std::optional<std::string> CheckedName(std::string_view name, std::string& reason) {
   const std::string_view text = Trimmed(name);
@@ -184,7 +186,8 @@ void ClassRoom::TakeDay(Seat& seat, const core::DayState& day) {
   // Days of the same conditions share their best plan.
   const evaluation::DayConditions conditions = evaluation::ConditionsOf(day);
   for (const auto& [id, other] : seats_) {
-    if (other.best && other.day && SameConditions(evaluation::ConditionsOf(*other.day), conditions)) {
+    if (other.best && other.day &&
+        SameConditions(evaluation::ConditionsOf(*other.day), conditions)) {
       seat.best = other.best;
       return;
     }
@@ -228,8 +231,7 @@ Answer ClassRoom::Join(std::string_view body) {
   added.lastSeenMs = now_();
   seatOfTokenHash_[seat.tokenHash] = seat.id;
   ++changes_;
-  return {201,
-          {{"seat", seat.id}, {"token", token}, {"seed", round_.seed}, {"round", round_.id}}};
+  return {201, {{"seat", seat.id}, {"token", token}, {"seed", round_.seed}, {"round", round_.id}}};
 }
 
 Answer ClassRoom::PutDay(std::int64_t seat, std::string_view token,
@@ -286,11 +288,11 @@ json ClassRoom::ClassView() const {
     }
     if (seat.best) {
       const double optimum = seat.best->plan.figures.Score();
-      entry["best"] = {{"score", optimum},
-                       {"bound", seat.best->lowerBound},
-                       {"proven", seat.best->provenOptimal},
-                       {"distance", evaluation::DistancePercent(seat.review.figures.Score(),
-                                                                optimum)}};
+      entry["best"] = {
+          {"score", optimum},
+          {"bound", seat.best->lowerBound},
+          {"proven", seat.best->provenOptimal},
+          {"distance", evaluation::DistancePercent(seat.review.figures.Score(), optimum)}};
     }
     seats.push_back(entry);
   }
@@ -340,8 +342,7 @@ Answer ClassRoom::RemoveSeat(std::int64_t seat) {
   return {200, ClassView()};
 }
 
-void ClassRoom::TakeBestPlan(std::int64_t seat, std::uint64_t version,
-                             evaluation::BestPlan plan) {
+void ClassRoom::TakeBestPlan(std::int64_t seat, std::uint64_t version, evaluation::BestPlan plan) {
   const auto found = seats_.find(seat);
   if (found == seats_.end() || found->second.version != version) return;
   found->second.best = std::move(plan);

@@ -74,7 +74,8 @@ void PrintStart(std::ostream& out, const ServerOptions& options, const ClassRoom
   out << "KALVANOR – der Server der Klasse\n\n";
   out << "Runde " << room.Round().id << ", Zufallszahl " << room.Round().seed
       << (seedDrawn ? " (gezogen; --seed=N wählt sie)" : "") << "\n";
-  if (!room.Round().open) out << "Die Abgabe ist geschlossen (auf der Seite der Lehrkraft öffnen)\n";
+  if (!room.Round().open)
+    out << "Die Abgabe ist geschlossen (auf der Seite der Lehrkraft öffnen)\n";
   out << "\nSchülerinnen und Schüler öffnen im Browser:\n";
   const std::vector<std::string> urls = PupilAddresses(options.bind, port, false);
   for (const std::string& url : urls) out << "  " << url << "\n";
@@ -140,10 +141,10 @@ int RunClassroom(const std::vector<std::string>& args, std::ostream& out, std::o
   room.onPlanNeeded = [&io, &room, &pool](PlanJob job) {
     pool.Submit([&io, &room, job = std::move(job)] {
       evaluation::BestPlan plan = evaluation::FindBestPlan(job.conditions);
-      boost::asio::post(io, [&room, seat = job.seat, version = job.version,
-                             plan = std::move(plan)]() mutable {
-        room.TakeBestPlan(seat, version, std::move(plan));
-      });
+      boost::asio::post(
+          io, [&room, seat = job.seat, version = job.version, plan = std::move(plan)]() mutable {
+            room.TakeBestPlan(seat, version, std::move(plan));
+          });
     });
   };
   const std::uint64_t drawnSeed = DrawSeed();

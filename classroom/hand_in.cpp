@@ -28,8 +28,8 @@ std::string RoundMismatch(const core::DayState& day, const core::DayState& round
   }
   for (int k = 0; k <= core::kLastHour; ++k) {
     if (day.demand[k] != round.demand[k]) {
-      return "Der Tag gehört nicht zu dieser Runde: die Abnahme der Stunde " +
-             std::to_string(k) + " ist eine andere";
+      return "Der Tag gehört nicht zu dieser Runde: die Abnahme der Stunde " + std::to_string(k) +
+             " ist eine andere";
     }
   }
   return {};

@@ -64,13 +64,13 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
   void Start(const std::string& firstEvent) {
     stream_.expires_never();
     // The page reading the stream sends nothing more; a read that ends is the page gone.
-    stream_.async_read_some(asio::buffer(ignored_),
-                            [self = shared_from_this()](beast::error_code, std::size_t) {
-                              self->Close();
-                            });
-    Send("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
-         "X-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n" +
-         firstEvent);
+    stream_.async_read_some(
+        asio::buffer(ignored_),
+        [self = shared_from_this()](beast::error_code, std::size_t) { self->Close(); });
+    Send(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
+        "X-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n" +
+        firstEvent);
   }
 
   // A stream whose page takes nothing for a long time is closed; one still writing skips the
@@ -190,7 +190,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void Refuse(int status) {
     keepAlive_ = false;
     version_ = 11;
-    HttpResponse response{status, "application/json; charset=utf-8",
+    HttpResponse response{status,
+                          "application/json; charset=utf-8",
                           status == 413 ? "{\"error\":\"Die Anfrage ist zu groß\"}" : "{}",
                           {}};
     Write(std::move(response));

@@ -19,8 +19,9 @@ bool TakeOption(ServerOptions& options, std::string_view name, std::string_view 
                 std::string& error) {
   if (name == "--port") {
     int port = 0;
-    if (!TakeNumber(value, 1, 65535, port)) {
-      error = "--port braucht eine Zahl von 1 bis 65535";
+    // 0 takes a free port, which the start shows.
+    if (!TakeNumber(value, 0, 65535, port)) {
+      error = "--port braucht eine Zahl von 0 bis 65535";
       return false;
     }
     options.port = static_cast<std::uint16_t>(port);

@@ -10,18 +10,18 @@
 namespace classroom {
 
 struct ServerOptions {
-  std::uint16_t port = 8080;
-  std::string bind;                // empty: every address of the machine
-  std::filesystem::path data;      // the store's folder
+  std::uint16_t port = 8080;   // 0: a free one
+  std::string bind;            // empty: every address of the machine
+  std::filesystem::path data;  // the store's folder
   std::optional<std::uint64_t> seed;
   std::filesystem::path teacherSecretFile;
-  bool newSecret = false;          // draw a new secret even when the store keeps one
-  std::filesystem::path web;       // the simulator's pages (build/web)
-  std::filesystem::path cert;      // HTTPS when both are given
+  bool newSecret = false;      // draw a new secret even when the store keeps one
+  std::filesystem::path web;   // the simulator's pages (build/web)
+  std::filesystem::path cert;  // HTTPS when both are given
   std::filesystem::path key;
-  int joinsPerMinute = 60;         // per address
+  int joinsPerMinute = 60;  // per address
   int connectionsPerAddress = 128;
-  int threads = 0;                 // best plans at once; 0: the machine's cores less one
+  int threads = 0;  // best plans at once; 0: the machine's cores less one
   bool help = false;
   bool version = false;
 };

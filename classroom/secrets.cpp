@@ -70,8 +70,7 @@ bool SecretMatches(std::string_view secret, std::string_view stored) {
       third == std::string_view::npos) {
     return false;
   }
-  const auto iterations =
-      platform::ParseNumber<int>(stored.substr(first + 1, second - first - 1));
+  const auto iterations = platform::ParseNumber<int>(stored.substr(first + 1, second - first - 1));
   if (!iterations || *iterations < 1) return false;
   const std::string computed =
       Pbkdf2(secret, stored.substr(second + 1, third - second - 1), *iterations);

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_front_end.h"
 #include "platform/launcher/day_journal.h"
 #include "platform/launcher/launch_options.h"
+#include "platform/launcher/settings_file.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/screen_text.h"
 #include "platform/pc/speaker.h"
@@ -38,14 +39,16 @@ std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string
   return std::make_unique<HeadlessFrontEnd>(std::move(*keys), screens);
 }
 
-// The simulator's own copy of the day, named after the time this run starts.
+// The simulator's own copy of the day, named after the time this run starts, the login and
+// the machine.
 std::unique_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
   const auto folder = JournalFolder(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!folder) return nullptr;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  return std::make_unique<FolderDayJournal>(*folder, JournalRunName(local));
+  return std::make_unique<FolderDayJournal>(
+      *folder, JournalRunName(local, CurrentLogin(), CurrentHostName()));
 }
 
 std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string& error) {
@@ -68,9 +71,11 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
     return MakeTerminalFrontEnd(options.muted, error);
 #endif
   error =
-      "standard input and output are not a terminal; use --frontend=headless and give the keys "
-      "with --keys=FILE or on standard input (for example: echo 'v 1 <Enter>' | PROGRAM "
-      "--frontend=headless)";
+      "Standardein- und -ausgabe sind kein Terminal: --frontend=window für ein Fenster, oder "
+      "--frontend=headless mit den Tasten in --keys=DATEI oder auf der Standardeingabe / "
+      "standard input and output are not a terminal: --frontend=window for a window, or "
+      "--frontend=headless with the keys in --keys=FILE or on standard input (for example: " +
+      options.pc.programName + " --frontend=headless --keys=keys.txt)";
   return nullptr;
 }
 
@@ -85,11 +90,26 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string name(info.name);
   std::string error;
+  const std::filesystem::path start = std::filesystem::current_path();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // A school's settings come first, so that the command line has the last word.
+  if (info.playsDay) {
+    const auto settings = ReadSettingsFiles(
+        SettingsFiles(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), start, error);
+    if (!settings) {
+      std::cerr << name << ": " << error << '\n';
+      return kUsageError;
+    }
+    args.insert(args.begin(), settings->begin(), settings->end());
+  }
   std::optional<LaunchOptions> options =
-      ParseLaunchOptions(args, std::filesystem::current_path(), error);
+      ParseLaunchOptions(args, start, error, OptionScope{info.playsDay});
   if (!options) {
     std::cerr << name << ": " << error << '\n' << name << " --help: Optionen / options\n";
+    return kUsageError;
+  }
+  if (options->request == LaunchRequest::kRun && !CheckDriveFolders(*options, error)) {
+    std::cerr << name << ": " << error << '\n';
     return kUsageError;
   }
   if (options->request != LaunchRequest::kRun) {
@@ -97,6 +117,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
               << std::flush;
     return 0;
   }
+  options->pc.programName = name;
   std::unique_ptr<PrinterSink> printer = printout::MakeRecordedPrinterSink(
       options->printer, options->printerCommand, options->printerStatus, error);
   std::unique_ptr<FrontEnd> frontEnd = printer ? MakeFrontEnd(*options, error) : nullptr;
@@ -104,7 +125,6 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     std::cerr << name << ": " << error << '\n';
     return kUsageError;
   }
-  options->pc.programName = name;
   PrinterSink& printerSink = *printer;
   options->pc.printer = std::move(printer);
   const std::unique_ptr<FolderDayJournal> journal = MakeJournal(*options);
@@ -125,8 +145,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     // Ended by a signal: the printer's command is not waited for.
     if (exitCode > kEndedBySignal) printerSink.Abandon();
     if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
-      std::cerr << name << ": cannot write the speaker log " << options->speakerLog->string()
-                << '\n';
+      std::cerr << name << ": Tonprotokoll " << options->speakerLog->string()
+                << " nicht schreibbar / cannot write the speaker log "
+                << options->speakerLog->string() << '\n';
     }
     if (exitCode == 0) lastScreen = LastScreenText(pc);
   }
