@@ -32,6 +32,9 @@ std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
                         const DayReview& review) {
   DayConditions conditions = ConditionsOf(day);
   conditions.lastHour = review.judgedHour;
+  // The river after the judged hours takes no part: a day saved during hour 24 shares the plan
+  // of the same day saved after it.
+  for (int k = conditions.lastHour + 1; k < core::kHourSlots; ++k) conditions.riverOutput[k] = 0;
   for (std::size_t r = 0; r < result.references.size(); ++r) {
     if (SameConditions(result.references[r].conditions, conditions)) return r;
   }
@@ -77,8 +80,8 @@ bool SameStanding(const EvaluatedDay& a, const EvaluatedDay& b) {
 // The distance to the optimum, never below it: a day that beats the best plan found is as good.
 void MeasureDistance(EvaluatedDay& day, double optimum) {
   const double score = day.review.figures.Score();
-  day.asGoodAsBest = score <= optimum + 1e-9 * std::fabs(optimum);
-  day.distance = day.asGoodAsBest ? 0 : std::max(0.0, DistancePercent(score, optimum));
+  day.asGoodAsBest = IsAsGoodAsBest(score, optimum);
+  day.distance = ShownDistancePercent(score, optimum);
 }
 
 }  // namespace
@@ -135,6 +138,14 @@ std::string GroupName(int group) {
 double DistancePercent(double score, double optimum) {
   if (optimum == 0) return 0;
   return (score - optimum) / std::fabs(optimum) * 100;
+}
+
+bool IsAsGoodAsBest(double score, double optimum) {
+  return score <= optimum + 1e-9 * std::fabs(optimum);
+}
+
+double ShownDistancePercent(double score, double optimum) {
+  return IsAsGoodAsBest(score, optimum) ? 0 : std::max(0.0, DistancePercent(score, optimum));
 }
 
 double OptimalityGapPercent(const DayReference& reference) {

@@ -16,7 +16,8 @@ const screenshot = option('screenshot', '');
 const dir = tempDir('evaluation-bench');
 const days = [];
 for (let seed = 1; seed <= 30; ++seed) {
-  const name = 'TAG' + seed;
+  // Names of letters only, as the simulator's save takes them: TAGAA, TAGAB, ...
+  const name = 'TAG' + String.fromCharCode(65 + Math.floor((seed - 1) / 26), 65 + (seed - 1) % 26);
   const run = runNative('simulator', 'f m ' + 'w '.repeat(25) + '<Enter> ' + name + ' <Enter>',
     { options: ['--seed=' + seed, '--journal=none'] });
   const file = path.join(dir, name + '.KV2');
