@@ -88,6 +88,7 @@ std::string References(const ClassEvaluation& evaluation) {
     const DayReference& reference = evaluation.references[r];
     text += PlanName(r) + ", " + ReferenceDaysText(evaluation, r) + "\n  " +
             OptimumText(reference) + "; " + MeritOrderText(reference) + "\n";
+    if (!reference.best.note.empty()) text += "  Hinweis: " + reference.best.note + "\n";
   }
   return text.empty() ? text : "Vergleichspläne (Abstand in Prozent des Optimums):\n" + text;
 }

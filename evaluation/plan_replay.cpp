@@ -107,16 +107,14 @@ PlanOutcome ReplayDay(const DayConditions& conditions, const HourPlanner& planne
   for (int h = 0; h <= last; ++h) {
     day.hour = static_cast<std::int8_t>(h);
     for (const PlantEntry& entry : planner(day)) Enter(day, entry);
+    // A day saved during an hour before the last stops there, its commands given.
+    if (h == last && last < core::kLastHour) break;
     KeepBreakdownDue(conditions, day);
     day.lastKey = 'W';
     RecordedDraws draws(DrawsOfPass(conditions, day));
     core::RunHourPass(day, draws, sound);
   }
-  if (last == core::kLastHour) {
-    core::ComputeDayResults(day);
-  } else {
-    day.hour = static_cast<std::int8_t>(last + 1);
-  }
+  if (last == core::kLastHour) core::ComputeDayResults(day);
   return {day, RecomputeResults(day, last)};
 }
 

@@ -33,7 +33,7 @@ inline std::string ImageText(const core::DayState& day) {
 // Days measured against the merit-order plan alone, as in a build without the solver: quick,
 // for tests of what does not depend on the best plan.
 inline evaluation::PlanSearch MeritOrderSearch() {
-  return {[](const evaluation::DayConditions& conditions) {
+  return {[](const evaluation::DayConditions& conditions, const evaluation::PlanOptions&) {
             evaluation::BestPlan best;
             best.plan = evaluation::MeritOrderPlan(conditions);
             return best;

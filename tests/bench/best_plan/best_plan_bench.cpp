@@ -21,7 +21,10 @@ BENCHMARK(BestPlan)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1
 void SearchOnly(benchmark::State& state) {
   const evaluation::DayConditions conditions = PlayedConditions(static_cast<int>(state.range(0)));
   const evaluation::RuleFigures figures = evaluation::MeasureRuleFigures();
-  for (auto _ : state) benchmark::DoNotOptimize(evaluation::SearchBestPlan(conditions, figures));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        evaluation::SearchBestPlan(evaluation::PlanProblemOf(conditions, figures)));
+  }
 }
 BENCHMARK(SearchOnly)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
