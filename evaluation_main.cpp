@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "evaluation/evaluation_program.h"
-#include "platform/host_io.h"
+#include "platform/host/host_io.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

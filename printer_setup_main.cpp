@@ -7,7 +7,8 @@ namespace {
 constexpr platform::ProgramInfo kPrinterSetup{
     "printer_setup", "",
     "Stellt den Drucker für die Hardcopy des Simulators ein und schreibt drucker.kfg.\n"
-    "Sets up the printer for the simulator's hard copy and writes drucker.kfg.\n"};
+    "Sets up the printer for the simulator's hard copy and writes drucker.kfg.\n",
+    false};
 
 }  // namespace
 

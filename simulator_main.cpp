@@ -15,6 +15,7 @@ constexpr platform::ProgramInfo kSimulator{
     "\n"
     "ADAPTER: C (CGA), M (MCGA), E (EGA), E64 (EGA 64 KB), EM (EGA mono),\n"
     "  H (Hercules) oder V (VGA); ohne ihn wird die Grafikkarte erkannt.\n"
+    "ADAPTER: C (CGA), M (MCGA), E (EGA), E64 (EGA 64 KB), EM (EGA mono),\n"
     "  H (Hercules) or V (VGA); without it the graphics adapter is detected.\n"};
 
 std::string Figure(double value) {
@@ -51,9 +52,9 @@ class DayResultsSummary {
 
 int main(int argc, char** argv) {
   return platform::RunProgram(argc, argv, kSimulator,
-                              [](platform::Pc& pc, platform::ProgramSummary& summary) {
-                                ui::ProgramContext context(pc);
-                                const DayResultsSummary results(context, summary);
+                              [](platform::Pc& pc, platform::ProgramHost& host) {
+                                ui::ProgramContext context(pc, host.journal);
+                                const DayResultsSummary results(context, host.summary);
                                 ui::RunDay(context);
                               });
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace charts {
 namespace {

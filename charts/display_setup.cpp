@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "ui/screen_helpers.h"
 
 namespace charts {

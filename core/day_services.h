@@ -1,7 +1,7 @@
 // What the rules of the day need from outside: random numbers and the speaker.
 #pragma once
 
-#include "platform/tone_sweep.h"
+#include "common/tone_sweep.h"
 
 namespace core {
 

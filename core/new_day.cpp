@@ -1,8 +1,8 @@
 // The built-in day: the demand curve, the start values and the nine plants.
 #include <string_view>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 
 namespace core {
 namespace {

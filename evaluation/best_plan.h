@@ -28,9 +28,9 @@ struct DayConditions {
 DayConditions ConditionsOf(const core::DayState& day);
 
 struct PlanOutcome {
-  // The replayed day. For lastHour 24 it is the day as saved after hour 24, with its results
-  // computed and loadable by the simulator; before that it is the day at lastHour, its
-  // commands given and its pass not yet run, as the student's file was saved.
+  // The replayed day, loadable by the simulator. For 24 it is the day as saved after hour 24,
+  // with its results computed; before that it is the day during lastHour's commands, with that
+  // hour's entries made and its pass not run, as the file it is measured against was saved.
   core::DayState day;
   DayFigures figures;  // RecomputeResults(day, lastHour) of the replayed day
 };
@@ -48,7 +48,7 @@ struct BestPlan {
 
 // How hard the best plan is looked for.
 struct PlanOptions {
-  double seconds = 20;  // the solver's time for the day, all tries together
+  double seconds = 15;  // the solver's time for the day, all tries together
   // The search stops when its plan lies this near its bound (relative); beyond it the solver
   // looks for any better plan and a higher bound until it is as near.
   double wantedGap = 5e-4;

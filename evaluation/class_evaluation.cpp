@@ -33,8 +33,10 @@ int GroupOf(const ClassEvaluation& result, const core::DayState& day, int& group
   return groups++;
 }
 
-std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day) {
-  const DayConditions conditions = ConditionsOf(day);
+std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
+                        const DayReview& review) {
+  DayConditions conditions = ConditionsOf(day);
+  conditions.lastHour = review.judgedHour;
   for (std::size_t r = 0; r < result.references.size(); ++r) {
     if (SameConditions(result.references[r].conditions, conditions)) return r;
   }
@@ -109,7 +111,8 @@ void FindPlans(std::vector<DayReference>& references, const Progress& progress, 
       PlanOptions mine = options;
       if (progress.planning)
         mine.progress = [&planning, r](double share) { planning.Share(r, share); };
-      reference.best = search.best(reference.conditions, mine);
+      reference.best = search.best ? search.best(reference.conditions)
+                                   : FindBestPlan(reference.conditions, mine);
       reference.meritOrder = search.meritOrder(reference.conditions);
       if (progress.planning) planning.Done(r);
     }
@@ -126,6 +129,18 @@ bool RanksBefore(const EvaluatedDay& a, const EvaluatedDay& b) {
   return a.review.figures.Score() < b.review.figures.Score();
 }
 
+bool SameStanding(const EvaluatedDay& a, const EvaluatedDay& b) {
+  return a.review.complete == b.review.complete &&
+         std::round(a.distance * 100) == std::round(b.distance * 100);
+}
+
+// The distance to the optimum, never below it: a day that beats the best plan found is as good.
+void MeasureDistance(EvaluatedDay& day, double optimum) {
+  const double score = day.review.figures.Score();
+  day.asGoodAsBest = score <= optimum + 1e-9 * std::fabs(optimum);
+  day.distance = day.asGoodAsBest ? 0 : std::max(0.0, DistancePercent(score, optimum));
+}
+
 }  // namespace
 
 std::size_t ClassEvaluation::RefusedCount() const {
@@ -137,23 +152,24 @@ ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progre
                               unsigned threads, const PlanSearch& search) {
   ClassEvaluation result;
   result.files = std::move(files);
+  ReadDayFiles(result.files, progress.reading);
   for (std::size_t i = 0; i < result.files.size(); ++i) {
-    DayFile& file = result.files[i];
-    if (progress.reading) progress.reading(i + 1, result.files.size(), file.name);
-    if (file.Accepted()) ReadDayFile(file);
+    const DayFile& file = result.files[i];
     if (!file.Accepted()) continue;
+    if (IsNotBegun(file.day)) {
+      result.notBegun.push_back(i);
+      continue;
+    }
     EvaluatedDay day;
     day.file = i;
     day.review = ReviewDay(file.day);
     day.group = GroupOf(result, file.day, result.groups);
-    day.reference = ReferenceOf(result, file.day);
+    day.reference = ReferenceOf(result, file.day, day.review);
     result.ranking.push_back(std::move(day));
   }
   if (!result.references.empty()) FindPlans(result.references, progress, threads, search);
-  for (EvaluatedDay& day : result.ranking) {
-    day.distance = DistancePercent(day.review.figures.Score(), result.ReferenceOf(day).Optimum());
-  }
-  std::stable_sort(result.ranking.begin(), result.ranking.end(), RanksBefore);
+  for (EvaluatedDay& day : result.ranking) MeasureDistance(day, result.ReferenceOf(day).Optimum());
+  RankDays(result.ranking);
   return result;
 }
 
@@ -165,6 +181,13 @@ unsigned UsableProcessors() {
     if (count > 0) return static_cast<unsigned>(count);
   }
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void RankDays(std::vector<EvaluatedDay>& days) {
+  std::stable_sort(days.begin(), days.end(), RanksBefore);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    days[i].rank = i > 0 && SameStanding(days[i - 1], days[i]) ? days[i - 1].rank : i + 1;
+  }
 }
 
 std::string PlanName(std::size_t reference) {

@@ -35,9 +35,14 @@ constexpr bool kMayLimitAddressSpace = false;
 constexpr bool kMayLimitAddressSpace = true;
 #endif
 
-constexpr double kGraceSeconds = 2;
-constexpr int kNoAnswer = 1;    // the child's exit code when it could not write its answer
-constexpr int kOutOfMemory = 3;  // when the solver threw, as it does without memory  // beyond the solver's own time limit, before it is killed
+// The child is killed when it has not answered within this many times its time, plus the
+// grace: a solver on one thread counts its processor time, which a machine shared with others
+// stretches.
+constexpr double kWallPerSolverSecond = 4;
+constexpr double kGraceSeconds = 5;
+constexpr int kNoAnswer = 1;     // the child's exit code when it could not write its answer
+constexpr int kOutOfMemory = 3;  // when the solver threw, as it does without memory  // beyond the
+                                 // solver's own time limit, before it is killed
 
 // What the child writes first, followed by `columns` values of the solution.
 struct ChildAnswer {
@@ -117,7 +122,8 @@ void LimitResources(const SolveLimits& limits) {
     const rlimit memory{limits.memoryBytes, limits.memoryBytes};
     setrlimit(RLIMIT_AS, &memory);
   }
-  const auto cpu = static_cast<rlim_t>(std::ceil(limits.seconds + 2 * kGraceSeconds));
+  const double threads = std::max(limits.threads, 1);
+  const auto cpu = static_cast<rlim_t>(std::ceil(threads * limits.seconds + 2 * kGraceSeconds));
   const rlimit time{cpu, cpu + 1};
   setrlimit(RLIMIT_CPU, &time);
 }
@@ -164,10 +170,15 @@ void SolveHere(const PlanMip& mip, double cutoff, const SolveLimits& limits, int
   const std::string below = std::to_string(cutoff - mip.fixedCost);
   // CBC's own threads only where asked for: "-threads 0" solves in this thread.
   const std::string threads = std::to_string(limits.threads > 1 ? limits.threads : 0);
-  std::vector<const char*> arguments = {"evaluation",    "-log",      "0",           "-timeMode",
-                                        "elapsed",       "-ratioGap", gap.c_str(),   "-sec",
-                                        seconds.c_str(), "-cutoff",   below.c_str(), "-threads",
-                                        threads.c_str()};
+  std::vector<const char*> arguments = {
+      "evaluation",    "-log",    "0",           "-ratioGap", gap.c_str(),    "-sec",
+      seconds.c_str(), "-cutoff", below.c_str(), "-threads",  threads.c_str()};
+  // One thread keeps to its processor time, so that a busy machine does not weaken the plan;
+  // several, given only while processors are free, to the clock.
+  if (limits.threads > 1) {
+    arguments.push_back("-timeMode");
+    arguments.push_back("elapsed");
+  }
   if (!limits.presolve) {
     for (const char* a : {"-presolve", "off", "-preprocess", "off"}) arguments.push_back(a);
   }
@@ -194,8 +205,8 @@ bool ReadAnswer(int fd, const SolveLimits& limits, std::string& bytes) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point begin = Clock::now();
   const Clock::time_point deadline =
-      begin + std::chrono::duration_cast<Clock::duration>(
-                  std::chrono::duration<double>(limits.seconds + kGraceSeconds));
+      begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                  kWallPerSolverSecond * limits.seconds + kGraceSeconds));
   char buffer[1 << 14];
   for (;;) {
     const auto left =

@@ -28,7 +28,7 @@ struct ModelPlan {
 };
 
 struct SolveLimits {
-  double seconds = 20;                             // wall-clock time of one solve
+  double seconds = 20;  // of one solve: processor time on one thread, else the clock's
   std::size_t memoryBytes = std::size_t{2} << 30;  // address space of the solving process
   double wantedGap = 5e-4;                         // relative: the solver stops this near its bound
   bool presolve = true;

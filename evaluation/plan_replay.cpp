@@ -107,9 +107,10 @@ PlanOutcome ReplayDay(const DayConditions& conditions, const HourPlanner& planne
   for (int h = 0; h <= last; ++h) {
     day.hour = static_cast<std::int8_t>(h);
     for (const PlantEntry& entry : planner(day)) Enter(day, entry);
-    // A day saved during an hour before the last stops there, its commands given.
-    if (h == last && last < core::kLastHour) break;
     KeepBreakdownDue(conditions, day);
+    // A day judged up to an earlier hour was saved during that hour's commands: the plan
+    // stops there as well, and its file loads at the same hour.
+    if (h == last && last < core::kLastHour) break;
     day.lastKey = 'W';
     RecordedDraws draws(DrawsOfPass(conditions, day));
     core::RunHourPass(day, draws, sound);

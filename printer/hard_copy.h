@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/printer_sink.h"
+#include "platform/host/printer_sink.h"
 #include "ui/program_context.h"
 
 namespace printer {

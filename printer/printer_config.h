@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace printer {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace setup {
 

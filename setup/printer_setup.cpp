@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "printer/printer_config.h"
 #include "printer/read_key_code.h"
 #include "setup/edit_byte_field.h"

@@ -1,7 +1,7 @@
 // The printer set-up program.
 #pragma once
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace setup {
 

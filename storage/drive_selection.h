@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "ui/program_context.h"
 
 namespace storage {

@@ -49,8 +49,9 @@ void OpenDialogue(ui::ProgramContext& ctx, int titleColumn, std::string_view tit
 }
 
 // Started from a diskette drive, the player is asked to insert a diskette; otherwise the
-// player chooses the drive. The drive that ends up current is shown.
-void SelectDialogueDrive(ui::ProgramContext& ctx, const DiskettePrompt& prompt) {
+// player chooses the drive. The drive that ends up current is shown. False when the player
+// pressed ESC at the diskette prompt.
+bool SelectDialogueDrive(ui::ProgramContext& ctx, const DiskettePrompt& prompt) {
   platform::DriveNumber drive = 0;
   ShowCurrentDrive(ctx, 3, 3, drive);
   if (ctx.startDrive <= 1) {
@@ -58,13 +59,17 @@ void SelectDialogueDrive(ui::ProgramContext& ctx, const DiskettePrompt& prompt) 
     ui::WriteAt(ctx, 3, 5, prompt.title);
     ui::NormalColors(ctx);
     ui::WriteAt(ctx, 3, 6, prompt.insert);
-    WaitForEnter(ctx);
+    if (!WaitForEnterOrEscape(ctx)) return false;
   } else {
     ChooseDrive(ctx, 3, 5, drive);
     ui::FlushKeyboard(ctx);
   }
   ShowCurrentDrive(ctx, 3, 3, drive);
+  return true;
 }
+
+// How the check of the free space ended.
+enum class SpaceCheck { kEnough, kTooLittle, kEscaped };
 
 // The name field at (10, row): the typed letters appear in the field's colours from column 16.
 std::string AskForFileName(ui::ProgramContext& ctx, std::uint8_t row) {
@@ -90,15 +95,15 @@ std::string DayFileName(std::string name) {
   return name;
 }
 
-// Shows the free space of the current drive; false after the player has confirmed that it is
-// too little.
-bool EnoughSpace(ui::ProgramContext& ctx) {
+// Shows the free space of the current drive. Too little is confirmed with Enter, which starts
+// the dialogue again, or ESC, which leaves it: the dialogue says that ESC does not save.
+SpaceCheck CheckSpace(ui::ProgramContext& ctx) {
   auto& console = ctx.pc.Console();
   // -1, a drive whose free space cannot be read, counts as too little.
   const std::int64_t free = ctx.pc.DosServices().DiskFree();
   ui::WriteAt(ctx, 3, 14, "Freier Platz zum Speichern: ");
   console.WriteInt(static_cast<long>(free));
-  if (free >= kSpaceNeeded) return true;
+  if (free >= kSpaceNeeded) return SpaceCheck::kEnough;
   ui::SetColorPair(ctx, kSelectedPair);
   console.GotoXY(3, 16);
   console.Write('\a');
@@ -107,21 +112,22 @@ bool EnoughSpace(ui::ProgramContext& ctx) {
   console.Write('\a');
   ui::WriteAt(ctx, 31, 18, "<ENTER>");
   ui::FlushKeyboard(ctx);
-  WaitForEnter(ctx);
-  return false;
+  return WaitForEnterOrEscape(ctx) ? SpaceCheck::kTooLittle : SpaceCheck::kEscaped;
 }
 
 // The dialogue up to the name; none when the player pressed ESC.
 std::optional<std::string> AskForSaveName(ui::ProgramContext& ctx) {
   for (;;) {
     OpenDialogue(ctx, 11, " S P E I C H E R N ");
-    SelectDialogueDrive(ctx, kSavePrompt);
+    if (!SelectDialogueDrive(ctx, kSavePrompt)) return std::nullopt;
     ui::ClearRows(ctx, 20, 25);
     ui::WriteAt(ctx, 3, 5, "Nun bitte einen Dateinamen (maximal ");
     ui::WriteAt(ctx, 3, 6, "7 Zeichen) eingeben.                ");
     ui::WriteAt(ctx, 3, 11, "[ Soll nicht gespeichert werden,");
     ui::WriteAt(ctx, 3, 12, "  bitte Taste ESC drücken ]");
-    if (!EnoughSpace(ctx)) continue;
+    const SpaceCheck space = CheckSpace(ctx);
+    if (space == SpaceCheck::kEscaped) return std::nullopt;
+    if (space == SpaceCheck::kTooLittle) continue;
     std::string name = AskForFileName(ctx, 8);
     if (Cancelled(name)) return std::nullopt;
     return name;
@@ -191,7 +197,7 @@ void SaveDay(ui::ProgramContext& ctx) {
 
 void LoadDay(ui::ProgramContext& ctx) {
   OpenDialogue(ctx, 15, " L A D E N ");
-  SelectDialogueDrive(ctx, kLoadPrompt);
+  if (!SelectDialogueDrive(ctx, kLoadPrompt)) return;
   ui::ClearRows(ctx, 19, 25);
   DrawDialogueFrame(ctx, 24, 15, " L A D E N ");
   ui::WriteAt(ctx, 3, 5, "Nun bitte einen Dateinamen (maximal");

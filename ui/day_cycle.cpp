@@ -2,7 +2,7 @@
 
 #include "charts/display_setup.h"
 #include "core/day_rules.h"
-#include "platform/day_journal.h"
+#include "platform/launcher/day_journal.h"
 #include "storage/drive_selection.h"
 #include "storage/save_load.h"
 #include "ui/exit_program.h"
@@ -50,7 +50,7 @@ void SetUpDay(ProgramContext& ctx) {
 
 // The simulator's own copy of the day, whatever the player saves or not.
 void KeepDay(ProgramContext& ctx) {
-  ctx.pc.Journal().KeepDay(core::EncodeDayState(ctx.day));
+  ctx.journal.KeepDay(core::EncodeDayState(ctx.day));
 }
 
 void StartHour(ProgramContext& ctx) {

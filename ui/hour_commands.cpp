@@ -6,8 +6,8 @@
 
 #include "charts/demand_chart.h"
 #include "charts/plant_output_chart.h"
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 #include "storage/save_load.h"
 #include "ui/exit_program.h"
 #include "ui/main_screen.h"

@@ -9,7 +9,8 @@
 #include "charts/display_settings.h"
 #include "core/day_services.h"
 #include "core/day_state.h"
-#include "platform/pc.h"
+#include "platform/launcher/day_journal.h"
+#include "platform/pc/pc.h"
 #include "printer/printer_config.h"
 
 namespace ui {
@@ -41,9 +42,14 @@ class PcSoundOutput final : public core::SoundOutput {
 };
 
 struct ProgramContext {
-  explicit ProgramContext(platform::Pc& machine) : pc(machine), random(machine), sound(machine) {}
+  // A context whose day is kept nowhere but on the drives.
+  explicit ProgramContext(platform::Pc& machine) : ProgramContext(machine, noJournal_) {}
+  ProgramContext(platform::Pc& machine, platform::DayJournal& dayJournal)
+      : pc(machine), journal(dayJournal), random(machine), sound(machine) {}
 
   platform::Pc& pc;
+  // Where the simulator keeps its own copy of the day, outside the PC's drives.
+  platform::DayJournal& journal;
   PcRandomSource random;
   PcSoundOutput sound;
 
@@ -58,6 +64,9 @@ struct ProgramContext {
   platform::DriveNumber startDrive = 0;
   // The day has passed hour 24 and its results are in the record.
   bool dayResultsComputed = false;
+
+ private:
+  platform::NoDayJournal noJournal_;
 };
 
 }  // namespace ui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace ui {
 namespace {

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/pc_keyboard.h"
-#include "platform/png_file.h"
-#include "platform/screen_text.h"
+#include "platform/pc/pc_keyboard.h"
+#include "platform/pc/screen_text.h"
+#include "platform/picture/png_file.h"
 
 namespace platform {
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/front_end.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/screen_file_writer.h"
+#include "platform/pc/front_end.h"
 
 namespace platform {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/parse_number.h"
-#include "platform/pc_keyboard.h"
+#include "common/cp437.h"
+#include "common/parse_number.h"
+#include "platform/pc/pc_keyboard.h"
 
 namespace platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <span>
 #include <utility>
 
-#include "platform/front_end.h"
-#include "platform/host_io.h"
-#include "platform/png_file.h"
+#include "platform/host/host_io.h"
+#include "platform/pc/front_end.h"
+#include "platform/picture/png_file.h"
 
 namespace platform {
 namespace {

@@ -1,12 +1,14 @@
 #include "platform/launcher/launch_options.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <string_view>
 #include <utility>
 
-#include "platform/day_journal.h"
+#include "common/parse_number.h"
+#include "platform/launcher/day_journal.h"
 #include "platform/launcher/front_end_names.h"
-#include "platform/parse_number.h"
 #include "platform/printout/printer_sinks.h"
 
 namespace platform {
@@ -26,8 +28,8 @@ std::optional<int> DriveOfSuffix(std::string_view suffix) {
 
 class OptionParser {
  public:
-  OptionParser(const std::filesystem::path& startDirectory, std::string& error)
-      : startDirectory_(startDirectory), error_(error) {
+  OptionParser(const std::filesystem::path& startDirectory, std::string& error, OptionScope scope)
+      : startDirectory_(startDirectory), error_(error), scope_(scope) {
     options_.pc.drives[2] = startDirectory;
     options_.printer = (startDirectory / "LPT1.PRN").string();
   }
@@ -36,18 +38,25 @@ class OptionParser {
     const std::size_t equals = option.find('=');
     const std::string_view name = option.substr(0, equals);
     if (const auto request = RequestOf(name)) {
-      if (equals != std::string_view::npos) return Fail(option, "takes no value");
+      if (equals != std::string_view::npos)
+        return Fail(option, "nimmt keinen Wert", "takes no value");
       options_.request = *request;
       return true;
     }
     if (name == "--mute") {
-      if (equals != std::string_view::npos) return Fail(option, "takes no value");
+      if (equals != std::string_view::npos)
+        return Fail(option, "nimmt keinen Wert", "takes no value");
       options_.muted = true;
       return true;
     }
     const Taker take = ValuedOption(name);
-    if (take == nullptr) return Fail(option, "is not an option");
-    if (equals == std::string_view::npos) return Fail(option, "needs a value after '='");
+    if (take == nullptr) return Fail(option, "ist keine Option", "is not an option");
+    if (!scope_.playsDay && DayOption(name)) {
+      return Fail(option, "gilt nur für den Simulator", "belongs to the simulator only");
+    }
+    if (equals == std::string_view::npos) {
+      return Fail(option, "braucht einen Wert nach „=“", "needs a value after '='");
+    }
     return (this->*take)(option, option.substr(equals + 1));
   }
 
@@ -55,7 +64,9 @@ class OptionParser {
     if ((options_.frontEnd == FrontEndChoice::kTerminal ||
          options_.frontEnd == FrontEndChoice::kWindow) &&
         (options_.keysFile || options_.screensDir)) {
-      error_ = "--keys and --screens belong to the headless front end";
+      error_ =
+          "--keys und --screens gehören zur Oberfläche headless / --keys and --screens belong to "
+          "the headless front end";
       return false;
     }
     return true;
@@ -71,6 +82,8 @@ class OptionParser {
     if (name == "--version") return LaunchRequest::kVersion;
     return std::nullopt;
   }
+
+  friend bool platform::IsLaunchOptionName(std::string_view name);
 
   // The handler of an option that takes a value; nullptr for a name that is no option.
   static Taker ValuedOption(std::string_view name) {
@@ -104,8 +117,9 @@ class OptionParser {
     return *DriveOfSuffix(option.substr(prefix.size(), option.find('=') - prefix.size()));
   }
 
-  bool Fail(std::string_view option, std::string_view why) {
-    error_ = "option " + std::string(option) + " " + std::string(why);
+  bool Fail(std::string_view option, std::string_view german, std::string_view english) {
+    error_ = "Option " + std::string(option) + " " + std::string(german) + " / option " +
+             std::string(option) + " " + std::string(english);
     return false;
   }
 
@@ -121,26 +135,28 @@ class OptionParser {
       options_.frontEnd = FrontEndChoice::kWindow;
 #endif
     } else {
-      return Fail(option, "names no front end of this build (" KV_FRONT_END_NAMES ")");
+      return Fail(option, "nennt keine Oberfläche dieses Programms (" KV_FRONT_END_NAMES ")",
+                  "names no front end of this build (" KV_FRONT_END_NAMES ")");
     }
     return true;
   }
 
   bool TakeSeed(std::string_view option, std::string_view value) {
     options_.pc.seed = ParseNumber<std::uint64_t>(value);
-    return options_.pc.seed ? true : Fail(option, "needs a whole number");
+    return options_.pc.seed ? true
+                            : Fail(option, "braucht eine ganze Zahl", "needs a whole number");
   }
 
   bool TakeAdapter(std::string_view option, std::string_view value) {
     const auto adapter = ParseAdapterName(value);
-    if (!adapter) return Fail(option, "names no adapter");
+    if (!adapter) return Fail(option, "nennt keine Grafikkarte", "names no adapter");
     options_.pc.adapter = *adapter;
     return true;
   }
 
   bool TakeStartDrive(std::string_view option, std::string_view value) {
     if (value.size() != 1 || !std::isalpha(static_cast<unsigned char>(value[0]))) {
-      return Fail(option, "needs a drive letter");
+      return Fail(option, "braucht einen Laufwerksbuchstaben", "needs a drive letter");
     }
     options_.pc.startDrive =
         static_cast<DriveNumber>(std::toupper(static_cast<unsigned char>(value[0])) - 'A');
@@ -148,22 +164,26 @@ class OptionParser {
   }
 
   bool TakeDrive(std::string_view option, std::string_view value) {
-    if (value.empty()) return Fail(option, "needs a directory");
+    if (value.empty()) return Fail(option, "braucht einen Ordner", "needs a directory");
     const int drive = DriveOfOption(option, kDrivePrefix);
     options_.pc.drives[static_cast<std::size_t>(drive)] = startDirectory_ / value;
+    options_.driveGiven[static_cast<std::size_t>(drive)] = true;
     return true;
   }
 
   bool TakeFreeSpace(std::string_view option, std::string_view value) {
     const int drive = DriveOfOption(option, kFreeSpacePrefix);
     const auto bytes = ParseNumber<std::int64_t>(value);
-    if (!bytes || *bytes < -1) return Fail(option, "needs a number of bytes (or -1)");
+    if (!bytes || *bytes < -1) {
+      return Fail(option, "braucht eine Zahl von Bytes (oder -1)",
+                  "needs a number of bytes (or -1)");
+    }
     options_.pc.freeSpace[static_cast<std::size_t>(drive)] = bytes;
     return true;
   }
 
   bool TakePrinterCommand(std::string_view option, std::string_view value) {
-    if (value.empty()) return Fail(option, "needs a command");
+    if (value.empty()) return Fail(option, "braucht einen Befehl", "needs a command");
     options_.printerCommand = value;
     return true;
   }
@@ -198,13 +218,17 @@ class OptionParser {
 
   template <typename Target>
   bool TakePath(std::string_view option, std::string_view value, Target& target) {
-    if (value.empty()) return Fail(option, "needs a file or directory name");
+    if (value.empty()) {
+      return Fail(option, "braucht einen Datei- oder Ordnernamen",
+                  "needs a file or directory name");
+    }
     target = (startDirectory_ / value).string();
     return true;
   }
 
   const std::filesystem::path& startDirectory_;
   std::string& error_;
+  OptionScope scope_;
   LaunchOptions options_;
 };
 
@@ -212,8 +236,8 @@ class OptionParser {
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
                                                 const std::filesystem::path& startDirectory,
-                                                std::string& error) {
-  OptionParser parser(startDirectory, error);
+                                                std::string& error, OptionScope scope) {
+  OptionParser parser(startDirectory, error, scope);
   for (const std::string& arg : args) {
     if (!arg.starts_with("--")) {
       parser.Options().pc.args.push_back(arg);
@@ -223,6 +247,38 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
   }
   if (!parser.Finish()) return std::nullopt;
   return std::move(parser.Options());
+}
+
+bool IsLaunchOptionName(std::string_view name) {
+  return name == "--help" || name == "--version" || name == "--mute" ||
+         OptionParser::ValuedOption(name) != nullptr;
+}
+
+bool DayOption(std::string_view name) {
+  return name == "--seed" || name == "--journal" || name == "--speaker-log" ||
+         name.starts_with(kFreeSpacePrefix);
+}
+
+bool CheckDriveFolders(const LaunchOptions& options, std::string& error) {
+  for (std::size_t drive = 0; drive < options.driveGiven.size(); ++drive) {
+    if (!options.driveGiven[drive] || !options.pc.drives[drive]) continue;
+    const std::filesystem::path& folder = *options.pc.drives[drive];
+    const std::string letter(1, static_cast<char>('A' + drive));
+    std::error_code code;
+    if (!std::filesystem::is_directory(folder, code)) {
+      error = "Laufwerk " + letter + ": der Ordner " + folder.string() +
+              " existiert nicht / drive " + letter + ": the folder " + folder.string() +
+              " does not exist";
+      return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      error = "Laufwerk " + letter + ": in den Ordner " + folder.string() +
+              " kann nicht geschrieben werden / drive " + letter + ": the folder " +
+              folder.string() + " cannot be written";
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<std::filesystem::path> JournalFolder(const LaunchOptions& options,

@@ -8,13 +8,14 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/day_journal.h"
-#include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
+#include "platform/launcher/day_journal.h"
 #include "platform/launcher/launch_options.h"
+#include "platform/launcher/settings_file.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/screen_text.h"
+#include "platform/pc/speaker.h"
 #include "platform/printout/printer_sinks.h"
-#include "platform/screen_text.h"
-#include "platform/speaker.h"
 #ifdef KV_WITH_TERMINAL
 #include "platform/terminal/terminal_front_end.h"
 #endif
@@ -38,14 +39,16 @@ std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string
   return std::make_unique<HeadlessFrontEnd>(std::move(*keys), screens);
 }
 
-// The simulator's own copy of the day, named after the time this run starts.
-std::shared_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
+// The simulator's own copy of the day, named after the time this run starts, the login and
+// the machine.
+std::unique_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
   const auto folder = JournalFolder(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!folder) return nullptr;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  return std::make_shared<FolderDayJournal>(*folder, JournalRunName(local));
+  return std::make_unique<FolderDayJournal>(
+      *folder, JournalRunName(local, CurrentLogin(), CurrentHostName()));
 }
 
 std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string& error) {
@@ -68,9 +71,11 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
     return MakeTerminalFrontEnd(options.muted, error);
 #endif
   error =
-      "standard input and output are not a terminal; use --frontend=headless and give the keys "
-      "with --keys=FILE or on standard input (for example: echo 'v 1 <Enter>' | PROGRAM "
-      "--frontend=headless)";
+      "Standardein- und -ausgabe sind kein Terminal: --frontend=window für ein Fenster, oder "
+      "--frontend=headless mit den Tasten in --keys=DATEI oder auf der Standardeingabe / "
+      "standard input and output are not a terminal: --frontend=window for a window, or "
+      "--frontend=headless with the keys in --keys=FILE or on standard input (for example: " +
+      options.pc.programName + " --frontend=headless --keys=keys.txt)";
   return nullptr;
 }
 
@@ -78,18 +83,33 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program) {
-  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramSummary&) { program(pc); });
+  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramHost&) { program(pc); });
 }
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&, ProgramSummary&)>& program) {
+               const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string name(info.name);
   std::string error;
+  const std::filesystem::path start = std::filesystem::current_path();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // A school's settings come first, so that the command line has the last word.
+  if (info.playsDay) {
+    const auto settings = ReadSettingsFiles(
+        SettingsFiles(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), start, error);
+    if (!settings) {
+      std::cerr << name << ": " << error << '\n';
+      return kUsageError;
+    }
+    args.insert(args.begin(), settings->begin(), settings->end());
+  }
   std::optional<LaunchOptions> options =
-      ParseLaunchOptions(args, std::filesystem::current_path(), error);
+      ParseLaunchOptions(args, start, error, OptionScope{info.playsDay});
   if (!options) {
     std::cerr << name << ": " << error << '\n' << name << " --help: Optionen / options\n";
+    return kUsageError;
+  }
+  if (options->request == LaunchRequest::kRun && !CheckDriveFolders(*options, error)) {
+    std::cerr << name << ": " << error << '\n';
     return kUsageError;
   }
   if (options->request != LaunchRequest::kRun) {
@@ -97,6 +117,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
               << std::flush;
     return 0;
   }
+  options->pc.programName = name;
   std::unique_ptr<PrinterSink> printer = printout::MakeRecordedPrinterSink(
       options->printer, options->printerCommand, options->printerStatus, error);
   std::unique_ptr<FrontEnd> frontEnd = printer ? MakeFrontEnd(*options, error) : nullptr;
@@ -104,11 +125,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     std::cerr << name << ": " << error << '\n';
     return kUsageError;
   }
-  options->pc.programName = name;
   PrinterSink& printerSink = *printer;
   options->pc.printer = std::move(printer);
-  const std::shared_ptr<FolderDayJournal> journal = MakeJournal(*options);
-  options->pc.journal = journal;
+  const std::unique_ptr<FolderDayJournal> journal = MakeJournal(*options);
+  NoDayJournal noJournal;
   // A PC leaves the last text screen standing when a program ends; a terminal or a window does
   // not, and the headless front end has none, so what the program left on it is written to
   // standard output once the front end is closed.
@@ -116,17 +136,18 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   std::string lastScreen;
   {
     EmulatedPc pc(std::move(options->pc), *frontEnd);
-    ProgramSummary summary;
+    ProgramHost host{journal ? static_cast<DayJournal&>(*journal) : noJournal, {}};
     try {
-      program(pc, summary);
+      program(pc, host);
     } catch (const ProgramExit& exit) {
       exitCode = exit.exitCode;
     }
     // Ended by a signal: the printer's command is not waited for.
     if (exitCode > kEndedBySignal) printerSink.Abandon();
     if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
-      std::cerr << name << ": cannot write the speaker log " << options->speakerLog->string()
-                << '\n';
+      std::cerr << name << ": Tonprotokoll " << options->speakerLog->string()
+                << " nicht schreibbar / cannot write the speaker log "
+                << options->speakerLog->string() << '\n';
     }
     if (exitCode == 0) lastScreen = LastScreenText(pc);
   }

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/launcher/day_journal.h"
 #include "platform/launcher/usage.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 
@@ -26,7 +27,13 @@ struct ProgramSummary {
   std::vector<std::pair<std::string, std::string>> figures;
 };
 
+// What the launcher hands a program beside the PC, and what the program leaves for its host.
+struct ProgramHost {
+  DayJournal& journal;  // the simulator's own copy of the day, outside the PC's drives
+  ProgramSummary summary;
+};
+
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&, ProgramSummary&)>& program);
+               const std::function<void(Pc&, ProgramHost&)>& program);
 
 }  // namespace platform

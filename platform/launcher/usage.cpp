@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/launcher/front_end_names.h"
+#include "platform/launcher/launch_options.h"
 
 namespace platform {
 namespace {
@@ -112,11 +113,21 @@ std::string UsageText(const ProgramInfo& program) {
   text += kFrontEnds;
   text += "\nOptionen / options:\n";
   for (const OptionHelp& option : kOptions) {
+    if (!program.playsDay && DayOption(option.option.substr(0, option.option.find('=')))) continue;
     std::string line(2, ' ');
     line += option.option;
     line.resize(std::max(kOptionColumn, line.size() + 1), ' ');
     text += Wrapped(std::move(line), option.german);
     text += Wrapped(std::string(kOptionColumn, ' '), option.english);
+  }
+  if (program.playsDay) {
+    text +=
+        "\nEinstellungen einer Schule: /etc/kalvanor/kalvanor.conf, dann\n"
+        "$XDG_CONFIG_HOME/kalvanor/kalvanor.conf, je Zeile eine Option ohne --, z. B.\n"
+        "\"seed = 42\"; die Befehlszeile hat das letzte Wort.\n"
+        "A school's settings: /etc/kalvanor/kalvanor.conf, then\n"
+        "$XDG_CONFIG_HOME/kalvanor/kalvanor.conf, one option a line without --, e.g.\n"
+        "\"seed = 42\"; the command line has the last word.\n";
   }
   text +=
       "\nUnbekannte Optionen beenden das Programm mit dem Code 2.\n"

@@ -12,6 +12,9 @@ struct ProgramInfo {
   std::string_view arguments;  // the program's own arguments in the usage line, e.g. "[ADAPTER]"
   // What the program does and what its own arguments mean: lines in German and English.
   std::string_view about;
+  // The simulator plays a day: it takes the options of a day (--seed, --journal, ...) and the
+  // settings files; printer_setup does not.
+  bool playsDay = true;
 };
 
 // One line of the option list in --help.

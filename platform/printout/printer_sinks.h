@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer_sink.h"
+#include "platform/host/printer_sink.h"
 #include "platform/printout/printout_recorder.h"
 
 namespace platform::printout {

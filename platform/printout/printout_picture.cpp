@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/font8x8.h"
-#include "platform/host_io.h"
-#include "platform/png_file.h"
+#include "common/cp437.h"
+#include "platform/host/host_io.h"
+#include "platform/pc/font8x8.h"
+#include "platform/picture/png_file.h"
 #include "platform/printout/printout_page.h"
 
 namespace platform::printout {

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/graphics_text.h"
+#include "common/cp437.h"
+#include "platform/pc/graphics_text.h"
 #include "platform/terminal/page_sampler.h"
 
 namespace platform::terminal {

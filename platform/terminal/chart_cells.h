@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/front_end.h"
+#include "platform/pc/front_end.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_pictures.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/front_end.h"
+#include "platform/pc/front_end.h"
 
 namespace platform::terminal {
 

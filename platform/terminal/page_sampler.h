@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/front_end.h"
+#include "platform/pc/front_end.h"
 
 namespace platform::terminal {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/front_end.h"
+#include "platform/pc/front_end.h"
 
 namespace platform::terminal {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "platform/cell_look.h"
-#include "platform/cp437.h"
+#include "common/cp437.h"
+#include "platform/pc/cell_look.h"
 
 namespace platform::terminal {
 namespace {

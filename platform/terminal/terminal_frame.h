@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cell_look.h"
-#include "platform/front_end.h"
+#include "platform/pc/cell_look.h"
+#include "platform/pc/front_end.h"
 #include "platform/terminal/terminal_colors.h"
 
 namespace platform::terminal {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/speaker_indicator.h"
+#include "platform/pc/speaker_indicator.h"
 #include "platform/terminal/chart_cells.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_decoder.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/front_end.h"
+#include "platform/pc/front_end.h"
 
 namespace platform {
 

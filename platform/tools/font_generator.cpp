@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ if(CMAKE_CROSSCOMPILING)
   if(NOT configured EQUAL 0 OR NOT built EQUAL 0)
     message(FATAL_ERROR "The font generator could not be built with the host's compiler")
   endif()
-  add_executable(kv_font_generator IMPORTED)
+  add_executable(kv_font_generator IMPORTED GLOBAL)
   set_target_properties(kv_font_generator PROPERTIES IMPORTED_LOCATION
                                                      ${kv_host_tools}/kv_font_generator)
 else()

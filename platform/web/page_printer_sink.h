@@ -2,7 +2,7 @@
 // as the printer would put its dots on an A4 sheet.
 #pragma once
 
-#include "platform/printer_sink.h"
+#include "platform/host/printer_sink.h"
 #include "platform/printout/printout_cutter.h"
 
 namespace platform::web {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/cell_look.h"
-#include "platform/screen_text.h"
+#include "platform/pc/cell_look.h"
+#include "platform/pc/screen_text.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_keys.h"
 

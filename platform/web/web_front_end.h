@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/front_end.h"
-#include "platform/window/screen_picture.h"
+#include "platform/pc/front_end.h"
+#include "platform/picture/screen_picture.h"
 
 namespace platform::web {
 

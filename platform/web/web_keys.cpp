@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/cp437.h"
-#include "platform/pc_keyboard.h"
+#include "common/cp437.h"
+#include "platform/pc/pc_keyboard.h"
 
 namespace platform::web {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform::web {
 

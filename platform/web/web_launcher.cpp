@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/emulated_pc.h"
+#include "common/parse_number.h"
 #include "platform/launcher/launcher.h"
-#include "platform/parse_number.h"
-#include "platform/screen_text.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/screen_text.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_printer_sink.h"
 #include "platform/web/web_front_end.h"
@@ -57,11 +57,11 @@ std::string SummaryLines(const ProgramSummary& summary) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&)>& program) {
-  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramSummary&) { program(pc); });
+  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramHost&) { program(pc); });
 }
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&, ProgramSummary&)>& program) {
+               const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string_view programName = info.name;
   PcConfig config;
   config.drives[2] = kDriveCDirectory;
@@ -83,11 +83,13 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   web::WebFrontEnd frontEnd(kDriveCDirectory);
   int exitCode = 0;
   std::string lastScreen;
-  ProgramSummary summary;
+  // The page keeps no copy of the day beside its drive C:.
+  NoDayJournal noJournal;
+  ProgramHost host{noJournal, {}};
   {
     EmulatedPc pc(std::move(config), frontEnd);
     try {
-      program(pc, summary);
+      program(pc, host);
     } catch (const ProgramExit& exit) {
       exitCode = exit.exitCode;
     }
@@ -95,7 +97,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   }
   printer->Finish();
   frontEnd.PersistDrive();
-  web::TellProgramEnded(exitCode, lastScreen, SummaryLines(summary));
+  web::TellProgramEnded(exitCode, lastScreen, SummaryLines(host.summary));
   return exitCode;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/window/pc_keys.h"
 
-#include "platform/cp437.h"
-#include "platform/pc_keyboard.h"
+#include "common/cp437.h"
+#include "platform/pc/pc_keyboard.h"
 
 namespace platform::window {
 namespace {

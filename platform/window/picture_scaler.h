@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/screen_picture.h"
+#include "platform/picture/screen_picture.h"
 
 namespace platform::window {
 

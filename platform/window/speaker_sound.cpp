@@ -1,6 +1,6 @@
 #include "platform/window/speaker_sound.h"
 
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 namespace platform::window {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/tone_sweep.h"
+#include "common/tone_sweep.h"
 
 namespace platform::window {
 

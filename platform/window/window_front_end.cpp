@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc_keyboard.h"
-#include "platform/speaker_indicator.h"
+#include "platform/pc/pc_keyboard.h"
+#include "platform/pc/speaker_indicator.h"
+#include "platform/picture/screen_picture.h"
 #include "platform/window/pc_keys.h"
-#include "platform/window/screen_picture.h"
 #include "platform/window/speaker_audio.h"
 #include "platform/window/window_screen.h"
 #include "platform/window/window_title.h"

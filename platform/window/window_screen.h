@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/picture/screen_picture.h"
 #include "platform/window/picture_scaler.h"
-#include "platform/window/screen_picture.h"
 
 namespace platform::window {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
+#include "platform/pc/emulated_pc.h"
 #include "ui/day_cycle.h"
 #include "ui/program_context.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/chart_primitives.h"
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace charts_test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/emulated_graphics.h"
-#include "platform/emulated_pc.h"
-#include "platform/front_end.h"
+#include "platform/pc/emulated_graphics.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/front_end.h"
 #include "ui/program_context.h"
 
 namespace charts_test {

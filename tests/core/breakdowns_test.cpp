@@ -5,8 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {

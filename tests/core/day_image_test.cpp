@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/day_state.h"
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {

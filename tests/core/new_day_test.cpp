@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 #include "tests/core/core_test_support.h"
 
 namespace {

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "core/day_state.h"
+#include "platform/host/host_files.h"
 #include "platform/launcher/launcher.h"
 #include "tests/storage/handmade_day_file.h"
 #include "tests/temp_dir.h"
@@ -96,6 +100,67 @@ SimulatorRun RunSimulator(const fs::path& drive, const fs::path& work, std::stri
                              ui::ProgramContext context(pc);
                              ui::RunDay(context);
                            });
+  std::vector<fs::path> dumps;
+  for (const auto& entry : fs::directory_iterator(screens)) {
+    if (entry.path().extension() == ".txt") dumps.push_back(entry.path());
+  }
+  std::sort(dumps.begin(), dumps.end());
+  for (const auto& txt : dumps) {
+    fs::path attr = txt;
+    attr.replace_extension(".attr");
+    run.screens.push_back({Lines(txt), Lines(attr)});
+  }
+  return run;
+}
+
+// Standard input that hands out its lines one by one and runs an action before the line it
+// names, which the headless front end reads only once the keys before it are typed.
+class LinesWithAction : public std::streambuf {
+ public:
+  LinesWithAction(std::vector<std::string> lines, std::size_t before, std::function<void()> action)
+      : lines_(std::move(lines)), before_(before), action_(std::move(action)) {}
+
+ protected:
+  int_type underflow() override {
+    if (next_ >= lines_.size()) return traits_type::eof();
+    if (next_ == before_) action_();
+    current_ = lines_[next_++] + '\n';
+    setg(current_.data(), current_.data(), current_.data() + current_.size());
+    return traits_type::to_int_type(current_[0]);
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t before_;
+  std::function<void()> action_;
+  std::size_t next_ = 0;
+  std::string current_;
+};
+
+// A run whose drive folder is removed while it runs: the keys come from standard input, the
+// folder goes before the line named.
+SimulatorRun RunWithDriveRemoved(const fs::path& drive, const fs::path& work,
+                                 std::vector<std::string> lines, std::size_t before) {
+  LinesWithAction input(std::move(lines), before, [&drive] { fs::remove_all(drive); });
+  std::streambuf* const saved = std::cin.rdbuf(&input);
+  const fs::path screens = work / "removed.screens";
+  std::vector<std::string> args = {"simulator",
+                                   "--frontend=headless",
+                                   "--seed=3",
+                                   "--screens=" + screens.string(),
+                                   "--drive-c=" + drive.string(),
+                                   "--journal=" + (work / "journal").string(),
+                                   "--printer=" + (work / "LPT1.PRN").string()};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  SimulatorRun run;
+  run.exitCode = platform::RunProgram(static_cast<int>(argv.size()), argv.data(),
+                                      platform::ProgramInfo{"simulator", "", ""},
+                                      [](platform::Pc& pc, platform::ProgramHost& host) {
+                                        ui::ProgramContext context(pc, host.journal);
+                                        ui::RunDay(context);
+                                      });
+  std::cin.rdbuf(saved);
   std::vector<fs::path> dumps;
   for (const auto& entry : fs::directory_iterator(screens)) {
     if (entry.path().extension() == ".txt") dumps.push_back(entry.path());
@@ -219,6 +284,43 @@ TEST_F(StorageRun, AHandmadeDayFileShowsItsValuesOnTheMainScreen) {
   EXPECT_EQ(at(3, 13, storage_test::kHandmadeText1.size()), storage_test::kHandmadeText1);
   // GA selected: its code in the selected pair at column 10 of row 6.
   EXPECT_EQ(loaded.attributes[5].substr(2 * 9, 4), "2F2F");
+}
+
+// A class folder that goes away during the lesson (an unmounted share): the save dialogue
+// shows the drive as not ready and too little space, again after Enter; ESC leaves it, and
+// the day goes on from the same hour.
+TEST_F(StorageRun, ESCLeavesTheSaveDialogueOnADriveRemovedDuringTheRun) {
+  const SimulatorRun run = RunWithDriveRemoved(
+      drive_.Path(), work_.Path(),
+      {std::string(kStart) + Hours(2), "s <Enter> <Enter> <Enter> <Esc> w <Ctrl-C>"}, 1);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(fs::exists(drive_.Path()));
+  const auto shows = [&run](std::string_view text) {
+    return std::count_if(run.screens.begin(), run.screens.end(),
+                         [text](const Dump& d) { return d.Shows(text); });
+  };
+  EXPECT_EQ(shows("Nicht genügend Speicherplatz !"), 2);
+  EXPECT_GE(shows("Freier Platz zum Speichern: -1"), 2);
+  std::vector<int> hours;
+  for (const Dump& d : run.MainScreens()) hours.push_back(d.Hour());
+  EXPECT_EQ(hours, (std::vector<int>{0, 1, 2, 2, 3}));
+  const std::vector<Dump> main = run.MainScreens();
+  EXPECT_EQ(main[3].lines, main[2].lines);
+}
+
+// The same at the final save of hour 24: ESC ends the program, and the finished day stays in
+// the journal with its results.
+TEST_F(StorageRun, ESCAtTheFinalSaveOnARemovedDriveEndsWithTheDayInTheJournal) {
+  const SimulatorRun run =
+      RunWithDriveRemoved(drive_.Path(), work_.Path(),
+                          {std::string(kStart) + Hours(25), "<Enter> <Enter> <Enter> <Esc>"}, 1);
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> kept =
+      platform::ListHostDirectory(work_.Path() / "journal").fileNames;
+  ASSERT_EQ(kept.size(), 1u);
+  const core::DayState day = DayFile(work_.Path() / "journal" / kept[0]);
+  EXPECT_EQ(day.hour, 24);
+  EXPECT_GT(day.totalCost, 0);
 }
 
 }  // namespace

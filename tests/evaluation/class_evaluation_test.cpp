@@ -74,8 +74,7 @@ TEST(ClassEvaluation, GroupNamesRunFromAToZThenTwoLetters) {
 
 TEST(ClassEvaluation, DaysOfTheSameConditionsShareOneBestPlan) {
   const core::DayState day = evaltest::EndedDay(DemandDraws(0.3, 0.6, {0.2, 0.7}), 300);
-  core::DayState half = day;
-  half.hour = 7;
+  const core::DayState half = evaltest::SavedDuringHour(day, 7);
   kvtest::TempDir folder;
   folder.WriteFile("ANNA.KV2", evaltest::ImageText(day));
   folder.WriteFile("ANNE.KV2", evaltest::ImageText(day));

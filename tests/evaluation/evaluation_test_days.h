@@ -25,6 +25,19 @@ inline core::DayState EndedDay(std::vector<double> draws, double gtPlan = 0) {
   return day;
 }
 
+// The day as saved during the commands of an earlier hour: nothing of the later hours yet.
+inline core::DayState SavedDuringHour(core::DayState day, int hour) {
+  day.hour = static_cast<std::int8_t>(hour);
+  for (int k = hour + 1; k < core::kHourSlots; ++k) {
+    day.output[k] = {};
+    day.plan[k] = {};
+    day.totalOutput[k] = 0;
+    day.storageLevel[k] = 0;
+  }
+  day.totalCost = day.totalDemand = day.surplusPenalty = day.shortfallPenalty = 0;
+  return day;
+}
+
 inline std::string ImageText(const core::DayState& day) {
   const core::DayImage image = core::EncodeDayState(day);
   return {image.begin(), image.end()};
@@ -33,7 +46,7 @@ inline std::string ImageText(const core::DayState& day) {
 // Days measured against the merit-order plan alone, as in a build without the solver: quick,
 // for tests of what does not depend on the best plan.
 inline evaluation::PlanSearch MeritOrderSearch() {
-  return {[](const evaluation::DayConditions& conditions, const evaluation::PlanOptions&) {
+  return {[](const evaluation::DayConditions& conditions) {
             evaluation::BestPlan best;
             best.plan = evaluation::MeritOrderPlan(conditions);
             return best;

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "printer/printer_config.h"
 
 namespace {

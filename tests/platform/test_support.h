@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_sink.h"
+#include "platform/host/printer_sink.h"
 #include "tests/temp_dir.h"
 
 namespace platform::testing {

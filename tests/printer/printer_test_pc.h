@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/emulated_pc.h"
+#include "common/cp437.h"
+#include "platform/pc/emulated_pc.h"
 #include "platform/printout/printer_sinks.h"
 #include "tests/temp_dir.h"
 

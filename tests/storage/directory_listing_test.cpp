@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/pc_keyboard.h"
+#include "platform/pc/pc_keyboard.h"
 #include "storage_rig.h"
 
 namespace storage_test {

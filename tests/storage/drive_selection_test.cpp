@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc_keyboard.h"
+#include "platform/pc/pc_keyboard.h"
 #include "storage_rig.h"
 
 namespace storage_test {

@@ -9,7 +9,7 @@
 
 #include "core/day_rules.h"
 #include "core/day_state.h"
-#include "platform/pc_keyboard.h"
+#include "platform/pc/pc_keyboard.h"
 #include "storage_rig.h"
 
 namespace storage_test {
@@ -257,6 +257,54 @@ INSTANTIATE_TEST_SUITE_P(Bytes, SaveDaySpace,
                          testing::Values(SpaceCase{10000, "10000", true},
                                          SpaceCase{9999, "9999", false},
                                          SpaceCase{-1, "-1", false}));
+
+// A drive that stays unready would repeat the save dialogue for ever: ESC at the message
+// about the free space, or at the diskette prompt, leaves the dialogue without saving, and the
+// day stays as it was.
+struct EscapeCase {
+  const char* keys;
+  std::optional<platform::DriveNumber> startDrive;  // none: started from C
+  int waitsBeforeEscape;
+  friend void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.keys; }
+};
+
+class SaveDayEscape : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(SaveDayEscape, LeavesTheDialogueOnADriveThatIsNotReady) {
+  const EscapeCase& c = GetParam();
+  RigOptions options = RigOptions().Free(-1);
+  if (c.startDrive) options = options.Start(*c.startDrive).Mapped({*c.startDrive});
+  // Keys left after the ESC would show that the dialogue went on.
+  StorageRig rig(std::string(c.keys) + " <Enter> sim <Enter>", options);
+  if (c.startDrive) rig.ctx().pc.DosServices().SelectDrive(*c.startDrive);
+  rig.ctx().day = SampleDay();
+  storage::SaveDay(rig.ctx());
+
+  EXPECT_EQ(static_cast<int>(rig.frontEnd().Waits().size()), c.waitsBeforeEscape + 1);
+  EXPECT_EQ(rig.ctx().day, SampleDay());
+  for (const char drive : {'A', 'C'}) {
+    if (fs::exists(rig.Drive(drive))) {
+      EXPECT_TRUE(FileNames(rig.Drive(drive)).empty()) << drive;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SaveDayEscape,
+                         testing::Values(EscapeCase{"<Enter> <Esc>", std::nullopt, 1},
+                                         EscapeCase{"<Enter> <Enter> <Enter> <Esc>", std::nullopt,
+                                                    3},
+                                         EscapeCase{"<Esc>", platform::DriveNumber{0}, 0},
+                                         EscapeCase{"<Enter> <Esc>", platform::DriveNumber{0}, 1}));
+
+TEST(LoadDay, EscapeAtTheDisketteLeavesTheDayAsItWas) {
+  StorageRig rig("<Esc> <Enter> sim <Enter>", RigOptions().Start(0).Mapped({0}));
+  rig.ctx().pc.DosServices().SelectDrive(0);
+  rig.ctx().day = SampleDay();
+  WriteImage(rig.Drive('A') / "SIM.KV2", core::DayState{});
+  storage::LoadDay(rig.ctx());
+  EXPECT_EQ(rig.frontEnd().Waits().size(), 1u);
+  EXPECT_EQ(rig.ctx().day, SampleDay());
+}
 
 // Without a fixed free space the drive reports its host's, which fits inside the frame.
 TEST(SaveDay, TheHostsFreeSpaceStandsInsideTheFrame) {

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/cp437.h"
-#include "platform/emulated_pc.h"
+#include "common/cp437.h"
 #include "platform/headless/headless_front_end.h"
-#include "platform/screen_text.h"
+#include "platform/pc/adapter.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/screen_text.h"
 #include "tests/temp_dir.h"
 #include "ui/program_context.h"
 #include "ui/screen_helpers.h"
@@ -173,7 +173,6 @@ class TestPc final : public platform::Pc {
   platform::Dos& DosServices() override { return dos_; }
   platform::Graphics& Gfx() override { return inner_.Gfx(); }
   platform::PrinterPort& Printer() override { return inner_.Printer(); }
-  platform::DayJournal& Journal() override { return inner_.Journal(); }
 
   FaultyDos& Faults() { return dos_; }
 

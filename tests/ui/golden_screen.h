@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/pc.h"
+#include "common/cp437.h"
+#include "platform/pc/pc.h"
 
 namespace golden {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
-#include "platform/cp437.h"
 #include "tests/ui/golden_screen.h"
 #include "tests/ui/ui_rig.h"
 #include "ui/hour_commands.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/day_rules.h"
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 #include "tests/ui/ui_rig.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "charts/display_setup.h"
 #include "core/day_rules.h"
-#include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
-#include "platform/screen_text.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/screen_text.h"
 #include "tests/temp_dir.h"
 #include "ui/program_context.h"
 

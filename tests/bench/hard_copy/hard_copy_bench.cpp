@@ -14,9 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
+#include "platform/pc/emulated_pc.h"
 #include "platform/printout/printer_sinks.h"
 #include "platform/printout/printout_cutter.h"
 #include "tests/bench/scripted_day.h"

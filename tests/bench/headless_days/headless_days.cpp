@@ -13,8 +13,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
+#include "platform/pc/emulated_pc.h"
 #include "tests/bench/scripted_day.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "charts/demand_chart.h"
 #include "charts/display_setup.h"
 #include "charts/plant_output_chart.h"
-#include "platform/emulated_pc.h"
 #include "platform/headless/headless_front_end.h"
-#include "platform/png_file.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/picture/png_file.h"
 #include "ui/program_context.h"
 
 namespace {

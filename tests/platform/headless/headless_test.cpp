@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/emulated_pc.h"
+#include "common/cp437.h"
 #include "platform/headless/headless_front_end.h"
+#include "platform/pc/emulated_pc.h"
 #include "tests/platform/headless/script_keys.h"
 #include "tests/platform/test_support.h"
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/emulated_pc.h"
+#include "common/cp437.h"
 #include "platform/headless/headless_front_end.h"
-#include "platform/png_file.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/picture/png_file.h"
 #include "tests/platform/headless/script_keys.h"
 #include "tests/platform/test_support.h"
 

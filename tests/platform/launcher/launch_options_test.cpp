@@ -1,6 +1,9 @@
 #include "platform/launcher/launch_options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/platform/test_support.h"
 
 namespace platform {
 namespace {
@@ -100,6 +103,57 @@ TEST(LaunchOptionsTest, TheJournalFolderByFrontEndAndOption) {
     EXPECT_EQ(JournalFolder(*options, c.xdgDataHome, "/home/anna"), c.folder)
         << (c.args.empty() ? "(no options)" : c.args.back());
   }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// printer_setup plays no day: the options of a day are refused, in both languages.
+TEST(LaunchOptionsTest, AProgramWithoutADayRefusesTheOptionsOfADay) {
+  for (const char* arg : {"--seed=1", "--journal=none", "--speaker-log=s", "--free-space-c=1"}) {
+    std::string error;
+    EXPECT_TRUE(ParseLaunchOptions({arg}, kStart, error)) << arg << ": " << error;
+    EXPECT_FALSE(ParseLaunchOptions({arg}, kStart, error, OptionScope{false})) << arg;
+    EXPECT_NE(error.find("gilt nur für den Simulator"), std::string::npos) << error;
+    EXPECT_NE(error.find("belongs to the simulator only"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(ParseLaunchOptions({"--drive-c=/c", "--mute"}, kStart, error, OptionScope{false}));
+}
+
+TEST(LaunchOptionsTest, AMappedDriveMustBeAWritableFolder) {
+  testing::TempDir dir;
+  dir.WriteFile("file", "");
+  std::filesystem::create_directory(dir.Path() / "readonly");
+  std::filesystem::permissions(dir.Path() / "readonly", std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+  struct Case {
+    std::string arg;
+    const char* reason;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"--drive-c=" + dir.Path().string(), nullptr},
+      {"--drive-a=" + (dir.Path() / "nonexistent").string(), "Laufwerk A: der Ordner"},
+      {"--drive-c=" + (dir.Path() / "file").string(), "existiert nicht / drive C:"},
+      // root may write anywhere: the case then only checks that the folder is taken.
+      {"--drive-d=" + (dir.Path() / "readonly").string(),
+       ::geteuid() == 0 ? nullptr : "kann nicht geschrieben werden / drive D:"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = ParseLaunchOptions({c.arg}, kStart, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(CheckDriveFolders(*options, error), c.reason == nullptr) << c.arg;
+    if (c.reason != nullptr) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
+  // The start directory is drive C: unless mapped; it is not checked.
+  std::string error;
+  EXPECT_TRUE(CheckDriveFolders(*ParseLaunchOptions({}, "/nonexistent", error), error));
 }
 
 }  // namespace

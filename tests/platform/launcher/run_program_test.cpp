@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/day_journal.h"
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
+#include "platform/launcher/day_journal.h"
 #include "platform/launcher/launcher.h"
 #include "tests/platform/test_support.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 using testing::TempDir;
 
-int Launch(std::vector<std::string> args, const std::function<void(Pc&)>& program) {
+template <typename Program>
+int Launch(std::vector<std::string> args, const Program& program) {
   args.insert(args.begin(), "kalvanor");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -71,7 +72,9 @@ TEST(RunProgramTest, TheJournalKeepsTheDayOrSaysWhyNotAfterTheEnd) {
   dir.WriteFile("keys.txt", "");
   dir.WriteFile("taken", "a file where the folder should be");
   const std::vector<std::uint8_t> day(7111, 42);
-  const auto program = [&](Pc& pc) { pc.Journal().KeepDay(day); };
+  const std::function<void(Pc&, ProgramHost&)> program = [&](Pc&, ProgramHost& host) {
+    host.journal.KeepDay(day);
+  };
   const std::string keys = "--keys=" + (dir.Path() / "keys.txt").string();
 
   EXPECT_EQ(
@@ -142,10 +145,64 @@ TEST(RunProgramTest, AnUnknownOptionIsNamedOnStandardErrorWithExitCodeTwo) {
     EXPECT_EQ(Launch({option}, [&](Pc&) { ran = true; }), 2) << option;
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string message = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(message.find("kalvanor: option " + option + " "), 0U) << message;
+    EXPECT_EQ(message.find("kalvanor: Option " + option + " "), 0U) << message;
+    EXPECT_NE(message.find(" / option " + option + " "), std::string::npos) << message;
     EXPECT_NE(message.find("kalvanor --help"), std::string::npos) << message;
     EXPECT_EQ(out, "");
     EXPECT_FALSE(ran);
+  }
+}
+
+// A class folder that is missing or mistyped is refused before the day starts, not at its end.
+TEST(RunProgramTest, AMissingDriveFolderEndsTheStartWithExitCodeTwo) {
+  TempDir dir;
+  dir.WriteFile("keys.txt", "x\n");
+  bool ran = false;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Launch({"--frontend=headless", "--keys=" + (dir.Path() / "keys.txt").string(),
+                    "--drive-c=" + (dir.Path() / "nonexistent").string()},
+                   [&](Pc&) { ran = true; }),
+            2);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("existiert nicht / drive C: the folder"), std::string::npos) << message;
+  EXPECT_FALSE(ran);
+}
+
+// The user's settings file reaches the program; a bad one stops it with the file's line.
+TEST(RunProgramTest, TheUsersSettingsFileIsReadBeforeTheCommandLine) {
+  TempDir dir;
+  dir.WriteFile("keys.txt", "");
+  std::filesystem::create_directories(dir.Path() / "config" / "kalvanor");
+  dir.WriteFile("config/kalvanor/kalvanor.conf", "frontend = headless\nseed = 99\n");
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
+  double draw = 0;
+  const auto run = [&](Pc& pc) {
+    pc.Rng().Randomize();
+    draw = pc.Rng().Next();
+  };
+  const std::string keys = "--keys=" + (dir.Path() / "keys.txt").string();
+  EXPECT_EQ(Launch({"--frontend=headless", keys, "--seed=99"}, run), 0);
+  const double drawOf99 = draw;
+  EXPECT_EQ(Launch({"--frontend=headless", keys, "--seed=5"}, run), 0);
+  const double drawOf5 = draw;
+  ASSERT_NE(drawOf99, drawOf5);
+  EXPECT_EQ(Launch({keys}, run), 0);
+  EXPECT_EQ(draw, drawOf99);
+  EXPECT_EQ(Launch({keys, "--seed=5"}, run), 0);
+  EXPECT_EQ(draw, drawOf5);
+
+  dir.WriteFile("config/kalvanor/kalvanor.conf", "frontend = headless\nfarbe = blau\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Launch({keys}, run), 2);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("kalvanor.conf, Zeile/line 2: unbekannte Einstellung"), std::string::npos)
+      << message;
+  if (before != nullptr) {
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cell_look.h"
-#include "platform/framebuffer.h"
+#include "platform/pc/cell_look.h"
+#include "platform/pc/framebuffer.h"
 
 namespace platform::terminal {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "platform/terminal/glyph_fallback.h"
 
 namespace platform::terminal {

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/speaker.h"
-#include "platform/speaker_indicator.h"
+#include "platform/pc/speaker.h"
+#include "platform/pc/speaker_indicator.h"
 #include "platform/window/speaker_sound.h"
 
 // libdbus, which SDL uses for the screen saver, keeps a buffer to the end of the process.

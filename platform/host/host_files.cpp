@@ -1,0 +1,125 @@
+#include "platform/host/host_files.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/host/host_io.h"
+
+namespace platform {
+namespace {
+
+// A host file descriptor, closed with its owner.
+class HostFd {
+ public:
+  explicit HostFd(int fd) : fd_(fd) {}
+  ~HostFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HostFd(const HostFd&) = delete;
+  HostFd& operator=(const HostFd&) = delete;
+
+  int Get() const { return fd_; }
+  bool Open() const { return fd_ >= 0; }
+  // Closes now: 0, or errno.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+int WriteAndSync(HostFd& fd, std::span<const std::uint8_t> bytes) {
+  if (!WriteAll(fd.Get(), bytes)) return errno != 0 ? errno : EIO;
+  if (::fsync(fd.Get()) != 0) return errno;
+  return fd.Close();
+}
+
+int CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  HostFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!fd.Open()) return errno;
+  const int error = WriteAndSync(fd, bytes);
+  if (error != 0) ::unlink(file.c_str());
+  return error;
+}
+
+// The bytes go to a temporary file beside the target, which is renamed over it when complete.
+int Replace(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  std::string temporary = file.string() + ".XXXXXX";
+  HostFd fd(::mkstemp(temporary.data()));
+  if (!fd.Open()) return errno;
+  ::fchmod(fd.Get(), 0644);
+  int error = WriteAndSync(fd, bytes);
+  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
+}
+
+}  // namespace
+
+HostFileContents ReadHostFile(const std::filesystem::path& file) {
+  HostFileContents contents;
+  HostFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd.Open() || ::fstat(fd.Get(), &info) != 0) {
+    contents.error = errno;
+    return contents;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    contents.error = EISDIR;
+    return contents;
+  }
+  contents.size = info.st_size;
+  if (contents.size > kHostFileReadLimit) {
+    contents.error = EFBIG;
+    return contents;
+  }
+  // One byte more than the size tells a file that grew while it was read.
+  contents.bytes.resize(static_cast<std::size_t>(contents.size) + 1);
+  const ssize_t got = ReadAll(fd.Get(), contents.bytes);
+  if (got < 0) {
+    contents.error = errno;
+    contents.bytes.clear();
+    return contents;
+  }
+  contents.bytes.resize(static_cast<std::size_t>(got));
+  contents.size = got;
+  return contents;
+}
+
+bool IsHostDirectory(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+HostDirectoryListing ListHostDirectory(const std::filesystem::path& directory) {
+  HostDirectoryListing listing;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    std::error_code kindError;
+    if (entries->is_directory(kindError)) continue;
+    listing.fileNames.push_back(entries->path().filename().string());
+  }
+  if (error) {
+    listing.error = error.value();
+    listing.fileNames.clear();
+  }
+  std::sort(listing.fileNames.begin(), listing.fileNames.end());
+  return listing;
+}
+
+int WriteHostFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                  HostWriteMode mode) {
+  return mode == HostWriteMode::kCreateNew ? CreateNew(file, bytes) : Replace(file, bytes);
+}
+
+}  // namespace platform
