@@ -8,7 +8,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 
 namespace evaluation {
@@ -37,6 +36,9 @@ std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
                         const DayReview& review) {
   DayConditions conditions = ConditionsOf(day);
   conditions.lastHour = review.judgedHour;
+  // The river after the judged hours takes no part: a day saved during hour 24 shares the plan
+  // of the same day saved after it.
+  for (int k = conditions.lastHour + 1; k < core::kHourSlots; ++k) conditions.riverOutput[k] = 0;
   for (std::size_t r = 0; r < result.references.size(); ++r) {
     if (SameConditions(result.references[r].conditions, conditions)) return r;
   }
@@ -53,13 +55,18 @@ class PlanningProgress {
  public:
   PlanningProgress(const Progress& progress, std::size_t count)
       : progress_(progress), shares_(count, 0.0) {
-    if (progress_.planning) ticker_ = std::jthread([this](std::stop_token stop) { Tick(stop); });
+    if (progress_.planning) ticker_ = std::thread([this] { Tick(); });
   }
+  PlanningProgress(const PlanningProgress&) = delete;
+  PlanningProgress& operator=(const PlanningProgress&) = delete;
   ~PlanningProgress() {
-    if (ticker_.joinable()) {
-      ticker_.request_stop();
-      wake_.notify_all();
+    if (!ticker_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(lock_);
+      stopped_ = true;
     }
+    wake_.notify_all();
+    ticker_.join();
   }
   void Share(std::size_t reference, double share) {
     const std::lock_guard<std::mutex> lock(lock_);
@@ -73,12 +80,9 @@ class PlanningProgress {
   }
 
  private:
-  void Tick(std::stop_token stop) {
+  void Tick() {
     std::unique_lock<std::mutex> lock(lock_);
-    while (!stop.stop_requested()) {
-      wake_.wait_for(lock, stop, kProgressEvery, [] { return false; });
-      if (!stop.stop_requested()) Report();
-    }
+    while (!wake_.wait_for(lock, kProgressEvery, [this] { return stopped_; })) Report();
   }
   // With the lock held.
   void Report() {
@@ -90,10 +94,11 @@ class PlanningProgress {
 
   const Progress& progress_;
   std::mutex lock_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
   std::vector<double> shares_;
   std::size_t done_ = 0;
-  std::jthread ticker_;
+  bool stopped_ = false;
+  std::thread ticker_;
 };
 
 // Each thread takes the next reference that nobody has taken yet.
@@ -117,9 +122,11 @@ void FindPlans(std::vector<DayReference>& references, const Progress& progress, 
       if (progress.planning) planning.Done(r);
     }
   };
-  std::vector<std::jthread> workers;
+  // std::thread, joined here: the web build's C++ library has no std::jthread.
+  std::vector<std::thread> workers;
   for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
   work();
+  for (std::thread& worker : workers) worker.join();
 }
 
 // Complete days before the others, each by the distance to their optimum, then by score.
@@ -137,8 +144,8 @@ bool SameStanding(const EvaluatedDay& a, const EvaluatedDay& b) {
 // The distance to the optimum, never below it: a day that beats the best plan found is as good.
 void MeasureDistance(EvaluatedDay& day, double optimum) {
   const double score = day.review.figures.Score();
-  day.asGoodAsBest = score <= optimum + 1e-9 * std::fabs(optimum);
-  day.distance = day.asGoodAsBest ? 0 : std::max(0.0, DistancePercent(score, optimum));
+  day.asGoodAsBest = IsAsGoodAsBest(score, optimum);
+  day.distance = ShownDistancePercent(score, optimum);
 }
 
 }  // namespace
@@ -174,6 +181,9 @@ ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progre
 }
 
 unsigned UsableProcessors() {
+#if defined(__EMSCRIPTEN__)
+  return std::max(1u, std::thread::hardware_concurrency());
+#else
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -181,6 +191,7 @@ unsigned UsableProcessors() {
     if (count > 0) return static_cast<unsigned>(count);
   }
   return std::max(1u, std::thread::hardware_concurrency());
+#endif
 }
 
 void RankDays(std::vector<EvaluatedDay>& days) {
@@ -205,6 +216,14 @@ std::string GroupName(int group) {
 double DistancePercent(double score, double optimum) {
   if (optimum == 0) return 0;
   return (score - optimum) / std::fabs(optimum) * 100;
+}
+
+bool IsAsGoodAsBest(double score, double optimum) {
+  return score <= optimum + 1e-9 * std::fabs(optimum);
+}
+
+double ShownDistancePercent(double score, double optimum) {
+  return IsAsGoodAsBest(score, optimum) ? 0 : std::max(0.0, DistancePercent(score, optimum));
 }
 
 double OptimalityGapPercent(const DayReference& reference) {

@@ -78,6 +78,13 @@ std::string GroupName(int group);
 // The distance of a score to the optimum in percent of the optimum; 0 for an optimum of 0.
 double DistancePercent(double score, double optimum);
 
+// True for a score at or below the optimum (beyond rounding): the pupil did as well as the best
+// plan found, or better; such a day is shown at 0 % with kAsGoodAsBest.
+bool IsAsGoodAsBest(double score, double optimum);
+
+// The distance as the reports show it: DistancePercent, never below 0.
+double ShownDistancePercent(double score, double optimum);
+
 // The words for a day at or beyond the best plan.
 inline constexpr const char* kAsGoodAsBest = "so gut wie der beste gefundene Plan";
 // The standing of a day saved at hour 0.

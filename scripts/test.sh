@@ -34,13 +34,18 @@ set -m
 ctest_pid=
 trap 'for pid in "${pids[@]}" $ctest_pid; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
 trap 'exit 130' INT TERM
-# part NAME COMMAND...: runs the command in the background at a lower priority, its output in
-# build/logs/NAME.log.
+# part [--first] NAME COMMAND...: runs the command in the background, its output in
+# build/logs/NAME.log; at a lower priority than the sanitizer build unless --first.
 part() {
+  local niceness=10
+  if [ "$1" = --first ]; then
+    niceness=0
+    shift
+  fi
   local name="$1"
   shift
   (
-    renice -n 10 -p "$BASHPID" >/dev/null
+    renice -n "$niceness" -p "$BASHPID" >/dev/null
     "$@"
   ) >"$logs/$name.log" 2>&1 &
   names+=("$name")
@@ -71,8 +76,8 @@ fi
 if ! $quick; then
   echo "Nebenher / alongside the build (logs in $logs): clang's warnings, the Debian package," \
     "the fuzz run${web_pages:+ and the web pages}"
-  # The web pages first: their tests follow their build.
-  if $web_pages; then part web-build env KV_JOBS="$side_jobs" bash scripts/build-web.sh; fi
+  # The web pages first and at full priority: their build and then their tests take longest.
+  if $web_pages; then part --first web-build env KV_JOBS="$side_jobs" bash scripts/build-web.sh; fi
   part clang-check check_clang
   part package check_package
   part fuzz env KV_JOBS="$side_jobs" bash tests/fuzz/run.sh
