@@ -820,6 +820,7 @@
     const rows = figures.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
     kv.ended = { exitCode: exitCode, lastScreen: lastScreen, figures: rows };
     kv.waiting = false;
+    kv.showSpeaker('');
     if (rows.length > 0) {
       figureRows(byId('figures'), rows.map((figure) => [figure[0], formatMoney(figure[1])]));
       byId('results').hidden = false;
