@@ -1,8 +1,17 @@
 #include "classroom/work_pool.h"
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace classroom {
+namespace {
+
+constexpr int kPoolNice = 10;
+
+}  // namespace
 
 WorkPool::WorkPool(unsigned threads) {
   for (unsigned i = 0; i < std::max(threads, 1u); ++i) workers_.emplace_back([this] { Work(); });
@@ -27,6 +36,8 @@ void WorkPool::Submit(std::function<void()> job) {
 }
 
 void WorkPool::Work() {
+  // Below the event loop: a pupil's hand-in is answered first, a best plan takes what is left.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPoolNice);
   while (true) {
     std::function<void()> job;
     {
@@ -40,9 +51,14 @@ void WorkPool::Work() {
   }
 }
 
+// The cores that this process may run on (taskset, a container's share), not all the machine's.
 unsigned DefaultPoolThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? cores - 1 : 1;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0
+                        ? CPU_COUNT(&set)
+                        : static_cast<int>(std::thread::hardware_concurrency());
+  return cores > 1 ? static_cast<unsigned>(cores - 1) : 1;
 }
 
 }  // namespace classroom

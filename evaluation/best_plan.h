@@ -24,9 +24,9 @@ struct DayConditions {
 DayConditions ConditionsOf(const core::DayState& day);
 
 struct PlanOutcome {
-  // The replayed day after the pass for lastHour. For 24 it is the day as saved after hour 24,
-  // with its results computed and loadable by the simulator; before that its hour is
-  // lastHour + 1, the next hour of the day, whose commands have not been given.
+  // The replayed day, loadable by the simulator. For 24 it is the day as saved after hour 24,
+  // with its results computed; before that it is the day during lastHour's commands, with that
+  // hour's entries made and its pass not run, as the file it is measured against was saved.
   core::DayState day;
   DayFigures figures;  // RecomputeResults(day, lastHour) of the replayed day
 };

@@ -28,8 +28,13 @@ int GroupOf(const ClassEvaluation& result, const core::DayState& day, int& group
   return groups++;
 }
 
-std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day) {
-  const DayConditions conditions = ConditionsOf(day);
+std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
+                        const DayReview& review) {
+  DayConditions conditions = ConditionsOf(day);
+  conditions.lastHour = review.judgedHour;
+  // The river after the judged hours takes no part: a day saved during hour 24 shares the plan
+  // of the same day saved after it.
+  for (int k = conditions.lastHour + 1; k < core::kHourSlots; ++k) conditions.riverOutput[k] = 0;
   for (std::size_t r = 0; r < result.references.size(); ++r) {
     if (SameConditions(result.references[r].conditions, conditions)) return r;
   }
@@ -53,9 +58,11 @@ void FindPlans(std::vector<DayReference>& references, const Progress& progress, 
     }
   };
   const std::size_t count = std::clamp<std::size_t>(threads, 1, references.size());
-  std::vector<std::jthread> workers;
+  // std::thread, joined here: the web build's C++ library has no std::jthread.
+  std::vector<std::thread> workers;
   for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
   work();
+  for (std::thread& worker : workers) worker.join();
 }
 
 // Complete days before the others, each by the distance to their optimum, then by score.
@@ -63,6 +70,18 @@ bool RanksBefore(const EvaluatedDay& a, const EvaluatedDay& b) {
   if (a.review.complete != b.review.complete) return a.review.complete;
   if (a.distance != b.distance) return a.distance < b.distance;
   return a.review.figures.Score() < b.review.figures.Score();
+}
+
+bool SameStanding(const EvaluatedDay& a, const EvaluatedDay& b) {
+  return a.review.complete == b.review.complete &&
+         std::round(a.distance * 100) == std::round(b.distance * 100);
+}
+
+// The distance to the optimum, never below it: a day that beats the best plan found is as good.
+void MeasureDistance(EvaluatedDay& day, double optimum) {
+  const double score = day.review.figures.Score();
+  day.asGoodAsBest = IsAsGoodAsBest(score, optimum);
+  day.distance = ShownDistancePercent(score, optimum);
 }
 
 }  // namespace
@@ -76,24 +95,32 @@ ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progre
                               unsigned threads, const PlanSearch& search) {
   ClassEvaluation result;
   result.files = std::move(files);
+  ReadDayFiles(result.files, progress.reading);
   for (std::size_t i = 0; i < result.files.size(); ++i) {
-    DayFile& file = result.files[i];
-    if (progress.reading) progress.reading(i + 1, result.files.size(), file.name);
-    if (file.Accepted()) ReadDayFile(file);
+    const DayFile& file = result.files[i];
     if (!file.Accepted()) continue;
+    if (IsNotBegun(file.day)) {
+      result.notBegun.push_back(i);
+      continue;
+    }
     EvaluatedDay day;
     day.file = i;
     day.review = ReviewDay(file.day);
     day.group = GroupOf(result, file.day, result.groups);
-    day.reference = ReferenceOf(result, file.day);
+    day.reference = ReferenceOf(result, file.day, day.review);
     result.ranking.push_back(std::move(day));
   }
   if (!result.references.empty()) FindPlans(result.references, progress, threads, search);
-  for (EvaluatedDay& day : result.ranking) {
-    day.distance = DistancePercent(day.review.figures.Score(), result.ReferenceOf(day).Optimum());
-  }
-  std::stable_sort(result.ranking.begin(), result.ranking.end(), RanksBefore);
+  for (EvaluatedDay& day : result.ranking) MeasureDistance(day, result.ReferenceOf(day).Optimum());
+  RankDays(result.ranking);
   return result;
+}
+
+void RankDays(std::vector<EvaluatedDay>& days) {
+  std::stable_sort(days.begin(), days.end(), RanksBefore);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    days[i].rank = i > 0 && SameStanding(days[i - 1], days[i]) ? days[i - 1].rank : i + 1;
+  }
 }
 
 std::string PlanName(std::size_t reference) {
@@ -111,6 +138,14 @@ std::string GroupName(int group) {
 double DistancePercent(double score, double optimum) {
   if (optimum == 0) return 0;
   return (score - optimum) / std::fabs(optimum) * 100;
+}
+
+bool IsAsGoodAsBest(double score, double optimum) {
+  return score <= optimum + 1e-9 * std::fabs(optimum);
+}
+
+double ShownDistancePercent(double score, double optimum) {
+  return IsAsGoodAsBest(score, optimum) ? 0 : std::max(0.0, DistancePercent(score, optimum));
 }
 
 double OptimalityGapPercent(const DayReference& reference) {

@@ -29,12 +29,15 @@ struct EvaluatedDay {
   DayReview review;
   int group = 0;              // days with the same demand curve share a group
   std::size_t reference = 0;  // index into ClassEvaluation::references
-  double distance = 0;        // the score's distance to the optimum, in percent of the optimum
+  double distance = 0;  // the score's distance to the optimum, in percent of it; never below 0
+  bool asGoodAsBest = false;  // the score is the optimum's or lower: "so gut wie der beste…"
+  std::size_t rank = 0;       // from 1; days of the same standing share one
 };
 
 struct ClassEvaluation {
   std::vector<DayFile> files;         // in the order of the command line, refused ones included
-  std::vector<EvaluatedDay> ranking;  // the accepted days, best first
+  std::vector<EvaluatedDay> ranking;  // the accepted days that were begun, best first
+  std::vector<std::size_t> notBegun;  // accepted files saved at hour 0: listed, not ranked
   std::vector<DayReference> references;
   int groups = 0;
 
@@ -67,6 +70,23 @@ std::string GroupName(int group);
 
 // The distance of a score to the optimum in percent of the optimum; 0 for an optimum of 0.
 double DistancePercent(double score, double optimum);
+
+// True for a score at or below the optimum (beyond rounding): the pupil did as well as the best
+// plan found, or better; such a day is shown at 0 % with kAsGoodAsBest.
+bool IsAsGoodAsBest(double score, double optimum);
+
+// The distance as the reports show it: DistancePercent, never below 0.
+double ShownDistancePercent(double score, double optimum);
+
+// The words for a day at or beyond the best plan.
+inline constexpr const char* kAsGoodAsBest = "so gut wie der beste gefundene Plan";
+// The standing of a day saved at hour 0.
+inline constexpr const char* kNotBegun = "nicht begonnen";
+
+// Sorts the days, complete ones first, each by the distance to their optimum, then by score,
+// and gives their ranks: days of the same completeness whose distances agree to a hundredth of
+// a per cent share one, as identical days do.
+void RankDays(std::vector<EvaluatedDay>& days);
 
 // How far the reference's optimum may lie above the best possible score, in percent of the
 // solver's bound.

@@ -24,18 +24,31 @@ const char* const kUsage =
     "  FILE.KV2: a day file; FOLDER: every day file in it (*.KV2, in any case).\n"
     "\n"
     "Optionen / options:\n"
-    "  --csv=FILE              die Ergebnisse als CSV-Datei, eine Zeile je Datei\n"
-    "                          the results as a CSV file, one row per file\n"
+    "  --csv=FILE              die Ergebnisse als CSV-Datei, eine Zeile je Datei,\n"
+    "                          dahinter ein Blatt mit jeder Stunde; - für die\n"
+    "                          Standardausgabe\n"
+    "                          the results as a CSV file, one row per file, then a\n"
+    "                          sheet of every hour; - for standard output\n"
     "  --csv-format=de|en      de (Standard): \";\", Dezimalkomma; en: \",\", Punkt\n"
     "                          de (default): \";\", decimal comma; en: \",\", point\n"
     "  --pdf=FILE              ein Klassenbericht als PDF (A4): die Rangliste, dann\n"
-    "                          eine Seite je Tag\n"
-    "                          a class report as a PDF (A4): the ranking, then one\n"
-    "                          page per day\n"
+    "                          je Tag eine Seite Diagramme und eine Seite\n"
+    "                          Nachbesprechung; - für die Standardausgabe\n"
+    "                          a class report as a PDF (A4): the ranking, then for\n"
+    "                          each day a page of charts and a page of debrief;\n"
+    "                          - for standard output\n"
+    "  --details               nach der Tabelle für jeden Tag, wo er gegenüber dem\n"
+    "                          besten Plan verlor\n"
+    "                          after the table, for each day where it lost against\n"
+    "                          the best plan\n"
+    "  --wide                  die Tabelle mit allen Spalten, sonst 80 Zeichen breit\n"
+    "                          the table with every column, else 80 characters wide\n"
     "  --plan=DIR              der beste Plan jedes Tages als Tagesdatei, die der\n"
-    "                          Simulator lädt (vorhandene Dateien bleiben)\n"
+    "                          Simulator lädt (vorhandene Dateien bleiben); nie\n"
+    "                          der Ordner der Tagesdateien\n"
     "                          the best plan of each day as a day file that the\n"
-    "                          simulator loads (existing files are kept)\n"
+    "                          simulator loads (existing files are kept);\n"
+    "                          never the folder of the day files\n"
     "  --help                  diese Hilfe\n"
     "                          this help\n"
     "  --version               Programmname und Version\n"
@@ -63,6 +76,10 @@ bool TakeOption(std::string_view arg, EvaluationOptions& options, std::string& e
     options.help = true;
   } else if (arg == "--version") {
     options.version = true;
+  } else if (arg == "--wide") {
+    options.wide = true;
+  } else if (arg == "--details") {
+    options.details = true;
   } else if (TakeValue(arg, "--csv", value)) {
     options.csvFile = value;
   } else if (TakeValue(arg, "--pdf", value)) {

@@ -16,6 +16,8 @@ struct EvaluationOptions {
   CsvFormat csvFormat = CsvFormat::kGerman;
   std::optional<std::filesystem::path> pdfFile;
   std::optional<std::filesystem::path> planFolder;
+  bool wide = false;     // the table with every column
+  bool details = false;  // each day's debrief after the table
   bool help = false;
   bool version = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "evaluation/number_format.h"
+#include "evaluation/shown_text.h"
 #include "evaluation/text_table.h"
 
 namespace evaluation {
@@ -10,14 +11,23 @@ namespace {
 
 const std::string kNone = "–";
 
-std::string StateText(const DayReview& review) {
-  return review.complete ? "vollständig" : "unvollständig";
+TableRow NarrowRow(const ClassEvaluation& evaluation, const EvaluatedDay& day) {
+  const DayFigures& figures = day.review.figures;
+  return {std::to_string(day.rank) + ".",
+          evaluation.FileOf(day).name,
+          GroupName(day.group),
+          std::to_string(day.review.judgedHour),
+          GermanNumber(figures.cost),
+          GermanNumber(figures.surplus),
+          GermanNumber(figures.shortfall),
+          GermanNumber(figures.Score()),
+          DistanceText(day)};
 }
 
-TableRow RankingRow(const ClassEvaluation& evaluation, const EvaluatedDay& day, std::size_t rank) {
+TableRow WideRow(const ClassEvaluation& evaluation, const EvaluatedDay& day) {
   const DayReview& review = day.review;
   const DayFigures& figures = review.figures;
-  return {std::to_string(rank) + ".",
+  return {std::to_string(day.rank) + ".",
           evaluation.FileOf(day).name,
           GroupName(day.group),
           std::to_string(review.savedHour),
@@ -26,7 +36,7 @@ TableRow RankingRow(const ClassEvaluation& evaluation, const EvaluatedDay& day, 
           GermanNumber(figures.surplus),
           GermanNumber(figures.shortfall),
           GermanNumber(figures.Score()),
-          GermanPercent(day.distance),
+          DistanceText(day),
           GermanNumber(evaluation.ReferenceOf(day).Optimum()),
           GermanNumber(evaluation.ReferenceOf(day).meritOrder.figures.Score()),
           GermanNumber(figures.demand),
@@ -35,8 +45,13 @@ TableRow RankingRow(const ClassEvaluation& evaluation, const EvaluatedDay& day, 
           BreakdownsText(review.breakdowns)};
 }
 
-std::string RankingTable(const ClassEvaluation& evaluation) {
-  const std::vector<TableColumn> columns = {
+std::string RankingTable(const ClassEvaluation& evaluation, bool wide) {
+  const std::vector<TableColumn> narrow = {
+      {"Rang", Align::kRight},    {"Datei", Align::kLeft, true}, {"Tag", Align::kLeft},
+      {"Std.", Align::kRight},    {"Kosten", Align::kRight},     {"Überd.", Align::kRight},
+      {"Unterd.", Align::kRight}, {"Summe", Align::kRight},      {"Abstand", Align::kRight},
+  };
+  const std::vector<TableColumn> all = {
       {"Rang", Align::kRight},
       {"Datei", Align::kLeft},
       {"Tag", Align::kLeft},
@@ -56,26 +71,35 @@ std::string RankingTable(const ClassEvaluation& evaluation) {
   };
   std::vector<TableRow> rows;
   for (const EvaluatedDay& day : evaluation.ranking) {
-    rows.push_back(RankingRow(evaluation, day, rows.size() + 1));
+    rows.push_back(wide ? WideRow(evaluation, day) : NarrowRow(evaluation, day));
   }
-  return LayOutTable(columns, rows);
+  return wide ? LayOutTable(all, rows) : LayOutTable(narrow, rows, kConsoleWidth);
+}
+
+std::string Line(const std::string& text) {
+  return WrappedText(text, kConsoleWidth, "    ");
 }
 
 std::string Notes(const ClassEvaluation& evaluation) {
   std::string notes;
   for (const EvaluatedDay& day : evaluation.ranking) {
     const std::string& name = evaluation.FileOf(day).name;
-    if (!day.review.complete) {
-      notes += name + ": unvollständig, gespeichert in Stunde " +
-               std::to_string(day.review.savedHour) + "; bewertet bis Stunde " +
-               std::to_string(day.review.savedHour) + "\n";
+    const DayReview& review = day.review;
+    if (!review.complete) {
+      notes +=
+          Line(name + ": unvollständig, gespeichert in Stunde " + std::to_string(review.savedHour) +
+               "; bewertet bis Stunde " + std::to_string(review.judgedHour));
     }
-    if (day.review.storedDiffering) {
-      const DayFigures& stored = *day.review.storedDiffering;
-      notes += name + ": die gespeicherten Ergebnisse weichen ab (gespeichert Kosten " +
-               GermanNumber(stored.cost) + ", Überdeckung " + GermanNumber(stored.surplus) +
-               ", Unterdeckung " + GermanNumber(stored.shortfall) + ", Abnahme " +
-               GermanNumber(stored.demand) + ")\n";
+    if (day.asGoodAsBest) {
+      notes += Line(name + ": " + kAsGoodAsBest + " (Summe " +
+                    GermanNumber(review.figures.Score()) + ")");
+    }
+    if (review.storedDiffering) {
+      const DayFigures& stored = *review.storedDiffering;
+      notes += Line(name + ": die gespeicherten Ergebnisse weichen ab (gespeichert Kosten " +
+                    GermanNumber(stored.cost) + ", Überdeckung " + GermanNumber(stored.surplus) +
+                    ", Unterdeckung " + GermanNumber(stored.shortfall) + ", Abnahme " +
+                    GermanNumber(stored.demand) + ")");
     }
   }
   return notes;
@@ -86,21 +110,39 @@ std::string References(const ClassEvaluation& evaluation) {
   std::string text;
   for (std::size_t r = 0; r < evaluation.references.size(); ++r) {
     const DayReference& reference = evaluation.references[r];
-    text += PlanName(r) + ", " + ReferenceDaysText(evaluation, r) + "\n  " +
-            OptimumText(reference) + "; " + MeritOrderText(reference) + "\n";
+    text += Line(PlanName(r) + ", " + ReferenceDaysText(evaluation, r));
+    text += Line("  " + OptimumText(reference) + "; " + MeritOrderText(reference));
   }
   return text.empty() ? text : "Vergleichspläne (Abstand in Prozent des Optimums):\n" + text;
+}
+
+std::string NotBegun(const ClassEvaluation& evaluation) {
+  std::string text;
+  for (std::size_t file : evaluation.notBegun) {
+    text += Line("  " + evaluation.files[file].name);
+  }
+  return text.empty()
+             ? text
+             : std::string("Nicht bewertet, ") + kNotBegun + " (gespeichert in Stunde 0):\n" + text;
 }
 
 std::string Refusals(const ClassEvaluation& evaluation) {
   std::string text;
   for (const DayFile& file : evaluation.files) {
-    if (!file.Accepted()) text += "  " + file.path.string() + ": " + file.refusal + "\n";
+    if (!file.Accepted()) text += Line("  " + ShownText(file.path.string()) + ": " + file.refusal);
   }
   return text.empty() ? text : "Nicht ausgewertet:\n" + text;
 }
 
 }  // namespace
+
+std::string StateText(const DayReview& review) {
+  return review.complete ? "vollständig" : "unvollständig";
+}
+
+std::string DistanceText(const EvaluatedDay& day) {
+  return GermanPercent(day.asGoodAsBest ? 0 : day.distance);
+}
 
 std::string GapText(const HourGap& gap) {
   if (gap.hour < 0) return kNone;
@@ -153,15 +195,74 @@ std::string ReferenceDaysText(const ClassEvaluation& evaluation, std::size_t ref
          std::to_string(evaluation.references[reference].conditions.lastHour) + ": " + names;
 }
 
-std::string ConsoleReport(const ClassEvaluation& evaluation) {
+Debrief DebriefOf(const ClassEvaluation& evaluation, const EvaluatedDay& day) {
+  return MakeDebrief(evaluation.FileOf(day).day, evaluation.ReferenceOf(day).best.plan.day,
+                     day.review.judgedHour);
+}
+
+std::string DebriefText(const ClassEvaluation& evaluation, const EvaluatedDay& day) {
+  const Debrief debrief = DebriefOf(evaluation, day);
+  std::string text =
+      Line(evaluation.FileOf(day).name + " gegen " + PlanName(day.reference) + " (Tag " +
+           GroupName(day.group) + ", Stunde 0 bis " + std::to_string(day.review.judgedHour) + "):");
+  const auto row = [](const std::string& label, double pupil, double best) -> TableRow {
+    return {label, GermanNumber(pupil), GermanNumber(best), GermanNumber(pupil - best)};
+  };
+  text += LayOutTable({{"", Align::kLeft},
+                       {"Schüler", Align::kRight},
+                       {"bester Plan", Align::kRight},
+                       {"Unterschied", Align::kRight}},
+                      {row("Kosten", debrief.pupil.cost, debrief.best.cost),
+                       row("Überdeckung", debrief.pupil.surplus, debrief.best.surplus),
+                       row("Unterdeckung", debrief.pupil.shortfall, debrief.best.shortfall),
+                       row("Summe", debrief.pupil.Score(), debrief.best.Score())});
+  std::vector<TableRow> plants;
+  for (const DebriefPlant& plant : debrief.plants) {
+    plants.push_back({plant.code, GermanNumber(plant.pupilEnergy), GermanNumber(plant.bestEnergy),
+                      GermanNumber(plant.pupilCost), GermanNumber(plant.bestCost)});
+  }
+  text += "\n" + LayOutTable({{"Kraftwerk", Align::kLeft},
+                              {"Energie MWh", Align::kRight},
+                              {"bester Plan", Align::kRight},
+                              {"Kosten", Align::kRight},
+                              {"bester Plan", Align::kRight}},
+                             plants);
+  std::vector<TableRow> hours;
+  for (const DebriefHour& hour : debrief.hours) {
+    hours.push_back({std::to_string(hour.hour), GermanNumber(hour.pupil.figures.demand),
+                     GermanNumber(hour.pupil.output), GermanNumber(hour.best.output),
+                     GermanNumber(hour.pupil.figures.Score()),
+                     GermanNumber(hour.best.figures.Score()), GermanNumber(hour.Excess())});
+  }
+  text += "\n" + LayOutTable({{"Std.", Align::kRight},
+                              {"Abnahme", Align::kRight},
+                              {"Leistung", Align::kRight},
+                              {"bester Plan", Align::kRight},
+                              {"Summe", Align::kRight},
+                              {"bester Plan", Align::kRight},
+                              {"Unterschied", Align::kRight}},
+                             hours);
+  if (!debrief.sentences.empty()) {
+    text += "\nWo es am meisten kostete:\n";
+    for (const std::string& sentence : debrief.sentences) {
+      text += "- " + WrappedText(sentence, kConsoleWidth, "  ");
+    }
+  }
+  return text;
+}
+
+std::string ConsoleReport(const ClassEvaluation& evaluation, const ConsoleOptions& options) {
   std::string report;
-  if (!evaluation.ranking.empty()) report += RankingTable(evaluation);
-  const std::string references = References(evaluation);
-  if (!references.empty()) report += "\n" + references;
-  const std::string notes = Notes(evaluation);
-  if (!notes.empty()) report += "\n" + notes;
-  const std::string refusals = Refusals(evaluation);
-  if (!refusals.empty()) report += "\n" + refusals;
+  if (!evaluation.ranking.empty()) report += RankingTable(evaluation, options.wide);
+  for (const std::string& part :
+       {References(evaluation), Notes(evaluation), NotBegun(evaluation), Refusals(evaluation)}) {
+    if (!part.empty()) report += (report.empty() ? "" : "\n") + part;
+  }
+  if (options.details) {
+    for (const EvaluatedDay& day : evaluation.ranking) {
+      report += "\n" + DebriefText(evaluation, day);
+    }
+  }
   return report;
 }
 

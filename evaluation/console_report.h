@@ -4,12 +4,28 @@
 #include <string>
 
 #include "evaluation/class_evaluation.h"
+#include "evaluation/debrief.h"
 
 namespace evaluation {
 
-// The ranking table, one line per evaluated file, then the notes (incomplete days, stored
-// results that differ) and the refused files with their reasons.
-std::string ConsoleReport(const ClassEvaluation& evaluation);
+struct ConsoleOptions {
+  bool wide = false;     // every column, however wide the table gets; else it fits 80 columns
+  bool details = false;  // after the table, each day's debrief
+};
+
+inline constexpr std::size_t kConsoleWidth = 80;
+
+// The ranking table, one line per ranked file, then the plans compared with, the notes
+// (incomplete days, days as good as the best plan, stored results that differ), the days not
+// begun and the refused files with their reasons; with `details`, each day's debrief.
+std::string ConsoleReport(const ClassEvaluation& evaluation, const ConsoleOptions& options = {});
+
+// A day's debrief as text of at most 80 columns: the figures beside the best plan's, the plants,
+// the hours, the sentences.
+std::string DebriefText(const ClassEvaluation& evaluation, const EvaluatedDay& day);
+
+// The debrief of a ranked day against its reference's best plan.
+Debrief DebriefOf(const ClassEvaluation& evaluation, const EvaluatedDay& day);
 
 // "13 Uhr: 120 MW", or "–" when no hour had such a gap.
 std::string GapText(const HourGap& gap);
@@ -26,5 +42,11 @@ std::string MeritOrderText(const DayReference& reference);
 
 // "Tag A bis Stunde 24: ANNA.KV2, BEN.KV2", the days measured against the reference.
 std::string ReferenceDaysText(const ClassEvaluation& evaluation, std::size_t reference);
+
+// "+3,2 %", or "0,0 %" for a day at or beyond the best plan.
+std::string DistanceText(const EvaluatedDay& day);
+
+// The standing of a ranked day: "vollständig", or "unvollständig".
+std::string StateText(const DayReview& review);
 
 }  // namespace evaluation

@@ -12,8 +12,10 @@ enum class CsvFormat {
   kEnglish,  // "," between fields, decimal point
 };
 
-// A heading row, then the evaluated files in the order of the ranking and the refused files
-// with their reasons. Lines end in CR LF.
+// A heading row, then the ranked files in the order of the ranking, the files not begun and the
+// refused files with their reasons; after an empty line the hourly sheet: a heading row, then
+// for each ranked file and hour its values beside the best plan's. Lines end in CR LF. Texts
+// that a spreadsheet would take for a formula begin with an apostrophe.
 std::string CsvReport(const ClassEvaluation& evaluation, CsvFormat format);
 
 }  // namespace evaluation

@@ -16,7 +16,8 @@ struct DayFigures {
 
 // The results the core computes for hours 0..lastHour: its own ComputeDayResults on a copy of
 // the day whose later hours are cleared, so that a day saved before its end is judged up to the
-// hour it was saved at. lastHour is clamped to 0..24.
+// hour it was saved at. The built-in costs and maximum outputs are used, whatever the day's
+// tables hold. lastHour is clamped to 0..24.
 DayFigures RecomputeResults(const core::DayState& day, int lastHour);
 
 // The results as the day file stores them.

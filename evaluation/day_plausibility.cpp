@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "common/cp437.h"
 #include "core/day_rules.h"
 #include "evaluation/number_format.h"
 #include "evaluation/rule_figures.h"
-#include "common/cp437.h"
 
 namespace evaluation {
 namespace {

@@ -44,6 +44,14 @@ std::vector<PlantBreakdown> FindBreakdowns(const core::DayState& day, int lastHo
 }  // namespace
 
 bool IsCompleteDay(const core::DayState& day) {
+  return day.hour == core::kLastHour || day.plan[core::kLastHour][core::kLW] != 0;
+}
+
+bool IsNotBegun(const core::DayState& day) {
+  return day.hour == 0 && !IsCompleteDay(day);
+}
+
+bool HoldsResults(const core::DayState& day) {
   return day.hour == core::kLastHour && day.plan[kPassHour][core::kLW] != 0;
 }
 
@@ -51,13 +59,14 @@ DayReview ReviewDay(const core::DayState& day) {
   DayReview review;
   review.savedHour = day.hour;
   review.complete = IsCompleteDay(day);
-  review.figures = RecomputeResults(day, review.savedHour);
-  if (review.complete) {
+  review.judgedHour = review.complete ? core::kLastHour : review.savedHour;
+  review.figures = RecomputeResults(day, review.judgedHour);
+  if (HoldsResults(day)) {
     const DayFigures stored = StoredResults(day);
     if (FiguresDiffer(stored, review.figures)) review.storedDiffering = stored;
   }
-  FindLargestGaps(day, review.savedHour, review);
-  review.breakdowns = FindBreakdowns(day, review.savedHour);
+  FindLargestGaps(day, review.judgedHour, review);
+  review.breakdowns = FindBreakdowns(day, review.judgedHour);
   return review;
 }
 

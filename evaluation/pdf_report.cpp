@@ -4,12 +4,14 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "evaluation/console_report.h"
 #include "evaluation/number_format.h"
 #include "evaluation/report_charts.h"
+#include "evaluation/shown_text.h"
 
 namespace evaluation {
 namespace {
@@ -62,10 +64,9 @@ const RankingColumn kRankingColumns[] = {
     {"Summe", 46, true},  {"Abstand", 40, true}, {"Störfälle", 0, false},
 };
 
-std::vector<std::string> RankingCells(const ClassEvaluation& evaluation, const EvaluatedDay& day,
-                                      std::size_t rank) {
+std::vector<std::string> RankingCells(const ClassEvaluation& evaluation, const EvaluatedDay& day) {
   const DayFigures& figures = day.review.figures;
-  return {std::to_string(rank) + ".",
+  return {std::to_string(day.rank) + ".",
           evaluation.FileOf(day).name,
           GroupName(day.group),
           std::to_string(day.review.savedHour),
@@ -74,7 +75,7 @@ std::vector<std::string> RankingCells(const ClassEvaluation& evaluation, const E
           GermanNumber(figures.surplus),
           GermanNumber(figures.shortfall),
           GermanNumber(figures.Score()),
-          GermanPercent(day.distance),
+          DistanceText(day),
           BreakdownsText(day.review.breakdowns)};
 }
 
@@ -97,7 +98,10 @@ class ReportWriter {
 
   std::vector<std::uint8_t> Write() {
     RankingPages();
-    for (const EvaluatedDay& day : evaluation_.ranking) DayPage(day);
+    for (const EvaluatedDay& day : evaluation_.ranking) {
+      DayPage(day);
+      DebriefPage(day);
+    }
     cr_.reset();
     cairo_surface_finish(surface_.get());
     if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) return {};
@@ -123,13 +127,12 @@ class ReportWriter {
                                  std::to_string(evaluation_.groups) +
                                  (evaluation_.groups == 1 ? " Tag." : " verschiedene Tage.");
     double y = RankingPageTop(subtitle);
-    std::size_t rank = 0;
     for (const EvaluatedDay& day : evaluation_.ranking) {
       if (y > kPageHeight - kMargin) {
         NextPage();
         y = RankingPageTop(subtitle);
       }
-      RankingRow(cr_.get(), y, RankingCells(evaluation_, day, ++rank));
+      RankingRow(cr_.get(), y, RankingCells(evaluation_, day));
       y += kRowHeight;
     }
     std::vector<std::string> plans;
@@ -139,9 +142,13 @@ class ReportWriter {
       plans.push_back("    " + OptimumText(reference) + "; " + MeritOrderText(reference));
     }
     Section(y, "Vergleichspläne", plans);
+    std::vector<std::string> notBegun;
+    for (std::size_t file : evaluation_.notBegun) notBegun.push_back(evaluation_.files[file].name);
+    Section(y, std::string("Nicht bewertet, ") + kNotBegun + " (gespeichert in Stunde 0)",
+            notBegun);
     std::vector<std::string> refusals;
     for (const DayFile& file : evaluation_.files) {
-      if (!file.Accepted()) refusals.push_back(file.path.string() + ": " + file.refusal);
+      if (!file.Accepted()) refusals.push_back(ShownText(file.path.string()) + ": " + file.refusal);
     }
     Section(y, "Nicht ausgewertet", refusals);
     NextPage();
@@ -225,12 +232,12 @@ class ReportWriter {
     const DayFile& file = evaluation_.FileOf(day);
     const DayReview& review = day.review;
     const DayReference& reference = evaluation_.ReferenceOf(day);
-    const int lastHour = review.savedHour;
+    const int lastHour = review.judgedHour;
     std::string subtitle = "Tag " + GroupName(day.group) + ", gespeichert in Stunde " +
                            std::to_string(review.savedHour);
     subtitle += review.complete
                     ? ", vollständig"
-                    : ", unvollständig: bewertet bis Stunde " + std::to_string(review.savedHour);
+                    : ", unvollständig: bewertet bis Stunde " + std::to_string(review.judgedHour);
     Heading(file.name, subtitle);
 
     Font(cr_.get(), 8.5);
@@ -257,7 +264,8 @@ class ReportWriter {
     Font(cr_.get(), 8.5, true);
     evaluation::Write(cr_.get(), kMargin, y + 6,
                       "Abstand zum besten Plan (" + PlanName(day.reference) +
-                          "): " + GermanPercent(day.distance));
+                          "): " + DistanceText(day) +
+                          (day.asGoodAsBest ? std::string(" – ") + kAsGoodAsBest : ""));
     Font(cr_.get(), 8.5);
     evaluation::Write(cr_.get(), kMargin, y + 6 + kRowHeight, OptimumText(reference));
     evaluation::Write(cr_.get(), kMargin, y + 6 + 2 * kRowHeight, MeritOrderText(reference));
@@ -273,6 +281,108 @@ class ReportWriter {
     DrawPlantOutputChart(cr_.get(), {kMargin + half + 10, top + 270, half, 210}, plan, lastHour,
                          scale, "Leistung im besten Plan");
     DrawPlantLegend(cr_.get(), kMargin + 34, top + 500, file.day);
+    NextPage();
+  }
+
+  // A table at x: the first column left-aligned, the others right-aligned at the end of their
+  // width; the rows that `bold` marks in bold.
+  void Table(double x, double& y, const std::vector<std::string>& headings,
+             const std::vector<double>& widths, const std::vector<std::vector<std::string>>& rows,
+             const std::vector<bool>& bold = {}) {
+    const auto line = [&](const std::vector<std::string>& cells) {
+      double left = x;
+      for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+        evaluation::Write(cr_.get(), c == 0 ? left : left + widths[c], y, cells[c], c != 0);
+        left += widths[c];
+      }
+      y += kRowHeight;
+    };
+    Font(cr_.get(), kTableFont, true);
+    line(headings);
+    double total = 0;
+    for (double w : widths) total += w;
+    cairo_set_line_width(cr_.get(), 0.5);
+    cairo_move_to(cr_.get(), x, y - kRowHeight + 3);
+    cairo_line_to(cr_.get(), x + total, y - kRowHeight + 3);
+    cairo_stroke(cr_.get());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      Font(cr_.get(), kTableFont, r < bold.size() && bold[r]);
+      line(rows[r]);
+    }
+    Font(cr_.get(), kTableFont);
+  }
+
+  // The debrief of a day: the sentences, the figures and the plants beside the best plan's, and
+  // every hour, the three that cost the most in bold.
+  void DebriefPage(const EvaluatedDay& day) {
+    const Debrief debrief = DebriefOf(evaluation_, day);
+    Heading(evaluation_.FileOf(day).name, "Nachbesprechung: Tag " + GroupName(day.group) +
+                                              " gegen den besten Plan " + PlanName(day.reference) +
+                                              ", Stunde 0 bis " +
+                                              std::to_string(day.review.judgedHour));
+    double y = kMargin + 48;
+    Font(cr_.get(), 9, true);
+    evaluation::Write(cr_.get(), kMargin, y, "Wo es am meisten kostete");
+    y += kRowHeight + 2;
+    Font(cr_.get(), 8.5);
+    if (debrief.sentences.empty()) {
+      evaluation::Write(cr_.get(), kMargin, y, "In keiner Stunde mehr als der beste Plan.");
+      y += kRowHeight;
+    }
+    for (const std::string& sentence : debrief.sentences) {
+      bool first = true;
+      for (const std::string& text : Wrapped(sentence, kPageWidth - 2 * kMargin - 10)) {
+        evaluation::Write(cr_.get(), kMargin, y, first ? "•" : "");
+        evaluation::Write(cr_.get(), kMargin + 10, y, text);
+        first = false;
+        y += kRowHeight;
+      }
+      y += 3;
+    }
+    y += kRowHeight;
+    const auto figures = [](const std::string& label, double pupil, double best) {
+      return std::vector<std::string>{label, GermanNumber(pupil), GermanNumber(best),
+                                      GermanNumber(pupil - best)};
+    };
+    double left = y;
+    Table(kMargin, left, {"", "Schüler", "bester Plan", "Unterschied"}, {62, 50, 50, 52},
+          {figures("Kosten", debrief.pupil.cost, debrief.best.cost),
+           figures("Überdeckung", debrief.pupil.surplus, debrief.best.surplus),
+           figures("Unterdeckung", debrief.pupil.shortfall, debrief.best.shortfall),
+           figures("Summe", debrief.pupil.Score(), debrief.best.Score())});
+    std::vector<std::vector<std::string>> plants;
+    for (const DebriefPlant& plant : debrief.plants) {
+      plants.push_back({plant.code, GermanNumber(plant.pupilEnergy), GermanNumber(plant.bestEnergy),
+                        GermanNumber(plant.pupilCost), GermanNumber(plant.bestCost)});
+    }
+    double right = y;
+    Table(kMargin + 250, right,
+          {"Kraftwerk", "Energie MWh", "bester Plan", "Kosten", "bester Plan"},
+          {50, 54, 50, 50, 50}, plants);
+    y = std::max(left, right) + kRowHeight;
+    std::vector<const DebriefHour*> order;
+    for (const DebriefHour& hour : debrief.hours) order.push_back(&hour);
+    std::stable_sort(order.begin(), order.end(), [](const DebriefHour* a, const DebriefHour* b) {
+      return a->Excess() > b->Excess();
+    });
+    std::vector<bool> bold(debrief.hours.size(), false);
+    for (std::size_t i = 0; i < order.size() && i < debrief.sentences.size(); ++i) {
+      bold[static_cast<std::size_t>(order[i]->hour)] = true;
+    }
+    std::vector<std::vector<std::string>> hours;
+    for (const DebriefHour& hour : debrief.hours) {
+      const DayFigures& mine = hour.pupil.figures;
+      const DayFigures& theirs = hour.best.figures;
+      hours.push_back(
+          {std::to_string(hour.hour) + " Uhr", GermanNumber(mine.demand),
+           GermanNumber(hour.pupil.output), GermanNumber(hour.best.output), GermanNumber(mine.cost),
+           GermanNumber(theirs.cost), GermanNumber(mine.surplus + mine.shortfall),
+           GermanNumber(theirs.surplus + theirs.shortfall), GermanNumber(hour.Excess())});
+    }
+    Table(kMargin, y,
+          {"Stunde", "Abnahme MW", "Leistung MW", "bester Plan", "Kosten", "bester Plan",
+           "Über-/Unterd.", "bester Plan", "Unterschied"},
+          {34, 54, 56, 50, 54, 50, 60, 50, 60}, hours, bold);
     NextPage();
   }
 

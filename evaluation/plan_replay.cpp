@@ -108,15 +108,14 @@ PlanOutcome ReplayDay(const DayConditions& conditions, const HourPlanner& planne
     day.hour = static_cast<std::int8_t>(h);
     for (const PlantEntry& entry : planner(day)) Enter(day, entry);
     KeepBreakdownDue(conditions, day);
+    // A day judged up to an earlier hour was saved during that hour's commands: the plan
+    // stops there as well, and its file loads at the same hour.
+    if (h == last && last < core::kLastHour) break;
     day.lastKey = 'W';
     RecordedDraws draws(DrawsOfPass(conditions, day));
     core::RunHourPass(day, draws, sound);
   }
-  if (last == core::kLastHour) {
-    core::ComputeDayResults(day);
-  } else {
-    day.hour = static_cast<std::int8_t>(last + 1);
-  }
+  if (last == core::kLastHour) core::ComputeDayResults(day);
   return {day, RecomputeResults(day, last)};
 }
 

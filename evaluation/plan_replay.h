@@ -21,8 +21,9 @@ using HourPlanner = std::function<std::vector<PlantEntry>(const core::DayState& 
 
 // A new day with the conditions' demand, played hour by hour from 0 to lastHour: the planner's
 // entries, then core::RunHourPass with a chance that gives the recorded river outputs and
-// breakdowns. A plant due to break down in a pass must not regulate in it; if a planner leaves
-// it regulating, its current output is entered as its plan first.
+// breakdowns; before 24, the pass of lastHour itself is not run. A plant due to break down in a
+// pass must not regulate in it; if a planner leaves it regulating, its current output is entered as
+// its plan first.
 PlanOutcome ReplayDay(const DayConditions& conditions, const HourPlanner& planner);
 
 // The start of the day that every plan begins from: the built-in plants, the conditions'

@@ -51,13 +51,19 @@ void Text(cairo_t* cr, double x, double y, const std::string& text, double size,
   cairo_show_text(cr, text.c_str());
 }
 
-// The megawatt step between grid lines that gives four to eight of them.
+// The megawatt step between grid lines that gives at most eight of them.
 double GridStep(double span) {
   for (double step : {100.0, 200.0, 250.0, 500.0, 1000.0}) {
     if (span / step <= 8) return step;
   }
-  return 2000;
+  double step = 2000;
+  while (span / step > 8) step *= 10;
+  return step;
 }
+
+// The scales reach no further than the plants can: a value beyond is drawn at the edge.
+constexpr double kHighestScale = 5000;
+constexpr double kLowestScale = -1000;
 
 // The plotting area inside the box, with room for the axis labels and the title.
 class Plot {
@@ -74,7 +80,8 @@ class Plot {
   double BarX(int hour) const { return left_ + (right_ - left_) * (hour + 0.5) / kHours; }
   double BarWidth() const { return (right_ - left_) / kHours * 0.8; }
   double Y(double megawatts) const {
-    return bottom_ - (bottom_ - top_) * (megawatts - scale_.bottom) / (scale_.top - scale_.bottom);
+    const double shown = std::clamp(megawatts, scale_.bottom, scale_.top);
+    return bottom_ - (bottom_ - top_) * (shown - scale_.bottom) / (scale_.top - scale_.bottom);
   }
   double Left() const { return left_; }
   double Right() const { return right_; }
@@ -221,8 +228,9 @@ double DemandChartTop(const core::DayState& day, const core::DayState* bestPlan,
     top = std::max({top, day.demand[h], day.totalOutput[h]});
     if (bestPlan) top = std::max(top, bestPlan->totalOutput[h]);
   }
+  top = std::min(top, kHighestScale);
   const double step = GridStep(top);
-  return std::max(step, std::ceil(top * 1.08 / step) * step);
+  return std::clamp(std::ceil(top * 1.08 / step) * step, step, kHighestScale);
 }
 
 }  // namespace
@@ -258,9 +266,11 @@ PowerScale PlantOutputScale(const core::DayState& day, const core::DayState* bes
       scale.bottom = std::min(scale.bottom, below);
     }
   }
+  scale.top = std::min(scale.top, kHighestScale);
+  scale.bottom = std::max(scale.bottom, kLowestScale);
   const double step = GridStep(scale.top - scale.bottom);
-  scale.top = std::max(step, std::ceil(scale.top * 1.05 / step) * step);
-  scale.bottom = std::floor(scale.bottom / step) * step;
+  scale.top = std::clamp(std::ceil(scale.top * 1.05 / step) * step, step, kHighestScale);
+  scale.bottom = std::max(std::floor(scale.bottom / step) * step, kLowestScale);
   return scale;
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(pwd)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${KV_JOBS:-$(nproc)}"
-bash "$root/scripts/install-deps.sh" >&2
+bash "$root/scripts/install-deps.sh" --run >&2
 echo "Baue / building the programs (build/release) ..." >&2
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" -j"$jobs" >&2

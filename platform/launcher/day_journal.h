@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -29,11 +30,13 @@ class NoDayJournal final : public DayJournal {
 
 inline constexpr std::size_t kJournalDays = 200;
 
-// A folder of day files, one per run, named after the time the run started
-// ("2026-12-31_10-19-13.KV2"; "…-2.KV2" when another run of the same second has that name).
-// Each copy takes the place of the one before only once it is complete on the disk. The folder
-// is made when the first copy comes; then the oldest runs' files beyond keptDays are removed.
-// Other files in the folder are never touched.
+// A folder of day files, one per run, named after the time the run started, the login and the
+// machine ("2026-12-31_10-19-13_anna_pc12.KV2"; "…_pc12-2.KV2" when another run of the same
+// second has that name). The first copy takes its name only once it is complete on the disk, and
+// never a name that another run took. Each copy takes the place of the one before only once it
+// is complete on the disk. The folder is made when the first copy comes; then the oldest files of
+// runs by the same login on the same machine beyond keptDays are removed (and older files named
+// after the time alone). Other files in the folder are never touched.
 class FolderDayJournal final : public DayJournal {
  public:
   FolderDayJournal(std::filesystem::path folder, std::string runName,
@@ -47,7 +50,7 @@ class FolderDayJournal final : public DayJournal {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  bool ChooseFile();
+  bool CreateFile(std::span<const std::uint8_t> dayImage);
   void RemoveOldDays() const;
 
   std::filesystem::path folder_;
@@ -63,7 +66,15 @@ class FolderDayJournal final : public DayJournal {
 std::optional<std::filesystem::path> DefaultJournalFolder(const char* xdgDataHome,
                                                           const char* home);
 
-// A run's name from its start in local time: "2026-12-31_10-19-13".
-std::string JournalRunName(const std::tm& started);
+// A run's name from its start in local time, the login and the machine's name:
+// "2026-12-31_10-19-13_anna_pc12". Of the machine's name only the part before the first dot
+// counts; letters and digits of ASCII and "-" are kept, every other byte becomes "-", and each
+// part is cut to 32 bytes ("unbekannt" where it is empty).
+std::string JournalRunName(const std::tm& started, std::string_view login, std::string_view host);
+
+// The login of the user who runs the program, and the machine's name; empty where the system
+// does not tell.
+std::string CurrentLogin();
+std::string CurrentHostName();
 
 }  // namespace platform

@@ -39,14 +39,16 @@ std::unique_ptr<FrontEnd> MakeHeadless(const LaunchOptions& options, std::string
   return std::make_unique<HeadlessFrontEnd>(std::move(*keys), screens);
 }
 
-// The simulator's own copy of the day, named after the time this run starts.
+// The simulator's own copy of the day, named after the time this run starts, the login and
+// the machine.
 std::unique_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
   const auto folder = JournalFolder(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!folder) return nullptr;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  return std::make_unique<FolderDayJournal>(*folder, JournalRunName(local));
+  return std::make_unique<FolderDayJournal>(
+      *folder, JournalRunName(local, CurrentLogin(), CurrentHostName()));
 }
 
 std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string_view help,

@@ -299,9 +299,8 @@ Token ParseSs3(std::string_view b, std::size_t start, bool escDelayOver) {
   return Nothing(length);
 }
 
-Token ParseAt(std::string_view b, std::size_t i, bool escDelayOver,
-              const KeyDecoderOptions& options);
-
+// Esc and what follows it, where the next byte is not another Esc (runs of Esc are taken by
+// DecodeTerminalInput).
 Token ParseEscape(std::string_view b, std::size_t i, bool escDelayOver,
                   const KeyDecoderOptions& options) {
   if (i + 1 >= b.size()) return escDelayOver ? Press(ControlKey(0x1B), 1) : Incomplete();
@@ -312,18 +311,6 @@ Token ParseEscape(std::string_view b, std::size_t i, bool escDelayOver,
     return t;
   }
   if (c == 'O') return ParseSs3(b, i, escDelayOver);
-  if (c == kEsc) {
-    // rxvt sends Alt with a cursor or function key as Esc and the key's sequence.
-    if (i + 2 >= b.size() && !escDelayOver) return Incomplete();
-    Token inner = ParseAt(b, i + 1, escDelayOver, options);
-    if (inner.kind == Token::Kind::kIncomplete) return inner;
-    if (inner.kind == Token::Kind::kSpecial) {
-      inner.special.mods.alt = true;
-      inner.length += 1;
-      return inner;
-    }
-    return Press(ControlKey(0x1B), 1);
-  }
   const auto u = static_cast<unsigned char>(c);
   if (u < 0x20 || u >= 0x7F) return Press(ControlKey(0x1B), 1);  // Esc, then that key
   if (auto key = AltKey(c)) return Press(*key, 2);
@@ -370,6 +357,13 @@ Token ParseAt(std::string_view b, std::size_t i, bool escDelayOver,
   return ParseText(b, i, escDelayOver, options);
 }
 
+// The number of Esc bytes from i on.
+std::size_t EscRun(std::string_view b, std::size_t i) {
+  std::size_t end = i;
+  while (end < b.size() && b[end] == kEsc) ++end;
+  return end - i;
+}
+
 }  // namespace
 
 DecodedInput DecodeTerminalInput(std::string_view bytes, bool escDelayOver,
@@ -377,6 +371,23 @@ DecodedInput DecodeTerminalInput(std::string_view bytes, bool escDelayOver,
   DecodedInput out;
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // rxvt sends Alt with a cursor or function key as Esc and the key's sequence. In a run of
+    // Esc bytes the last one decides, once for the whole run: before a key's sequence the run is
+    // that key with Alt, else every Esc before the last is the Esc key.
+    if (const std::size_t run = EscRun(bytes, i); run > 1) {
+      const std::size_t last = i + run - 1;
+      Token t = ParseEscape(bytes, last, escDelayOver, options);
+      if (t.kind == Token::Kind::kIncomplete) break;
+      if (t.kind == Token::Kind::kSpecial) {
+        t.special.mods.alt = true;
+        out.keys.push_back(PcKeyOf(t.special));
+        i = last + t.length;
+      } else {
+        out.keys.insert(out.keys.end(), run - 1, ControlKey(0x1B));
+        i = last;
+      }
+      continue;
+    }
     const Token t = ParseAt(bytes, i, escDelayOver, options);
     if (t.kind == Token::Kind::kIncomplete) break;
     if (t.kind == Token::Kind::kPress) out.keys.push_back(t.press);

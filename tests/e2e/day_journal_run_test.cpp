@@ -1,11 +1,15 @@
 // Whole runs of the simulator with the journal: the day so far and the finished day are kept
 // outside the emulated drives, whatever the player does at the end.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,8 @@
 #include "tests/temp_dir.h"
 #include "ui/day_cycle.h"
 #include "ui/program_context.h"
+
+extern char** environ;
 
 namespace {
 
@@ -63,6 +69,10 @@ std::vector<std::string> Names(const fs::path& folder) {
   return platform::ListHostDirectory(folder).fileNames;
 }
 
+const std::regex kJournalName(
+    "[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}(-[0-9]+)?_[A-Za-z0-9-]+_[A-Za-z0-9-]+"
+    "\\.KV2");
+
 // The one day file of a journal folder, decoded.
 struct KeptDay {
   std::vector<std::uint8_t> bytes;
@@ -73,9 +83,9 @@ std::optional<KeptDay> OnlyDayIn(const fs::path& folder) {
   const std::vector<std::string> names = Names(folder);
   EXPECT_EQ(names.size(), 1u) << folder;
   if (names.size() != 1) return std::nullopt;
-  // Named after the start of the run: "2026-12-31_10-19-13.KV2".
-  EXPECT_EQ(names[0].size(), 23u) << names[0];
-  EXPECT_TRUE(names[0].ends_with(".KV2")) << names[0];
+  // Named after the start of the run, the login and the machine:
+  // "2026-12-31_10-19-13_anna_pc12.KV2".
+  EXPECT_TRUE(std::regex_match(names[0], kJournalName)) << names[0];
   KeptDay kept;
   kept.bytes = platform::ReadHostFile(folder / names[0]).bytes;
   EXPECT_TRUE(core::DecodeDayState(kept.bytes, kept.day)) << names[0];
@@ -150,6 +160,51 @@ TEST(DayJournalRun, AHeadlessRunWithoutTheOptionKeepsNothing) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(Names(home).empty());
   EXPECT_FALSE(fs::exists(home / ".local"));
+}
+
+// Simulators started at the same moment with one journal folder: each keeps its day in a file
+// of its own.
+TEST(DayJournalRun, TwentyRunsStartedAtOnceKeepTwentyDays) {
+  TempDir work;
+  constexpr int kRuns = 20;
+  const fs::path journal = work.Path() / "journal";
+  const fs::path keys = work.Path() / "two-hours.keys";
+  std::ofstream(keys) << kStart << Hours(2) << "<Ctrl-C>";
+  const std::string simulator = std::string(KV_BINARY_DIR) + "/simulator";
+  std::vector<pid_t> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    const fs::path drive = work.Path() / ("drive" + std::to_string(i));
+    fs::create_directories(drive);
+    std::vector<std::string> args = {simulator,
+                                     "--frontend=headless",
+                                     "--keys=" + keys.string(),
+                                     "--seed=" + std::to_string(i + 1),
+                                     "--drive-c=" + drive.string(),
+                                     "--journal=" + journal.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, simulator.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    runs.push_back(pid);
+  }
+  for (const pid_t pid : runs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const std::vector<std::string> names = Names(journal);
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(kRuns));
+  std::set<std::vector<std::uint8_t>> days;  // each seed's day differs from the others
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_match(name, kJournalName)) << name;
+    const std::vector<std::uint8_t> bytes = platform::ReadHostFile(journal / name).bytes;
+    core::DayState day{};
+    ASSERT_TRUE(core::DecodeDayState(bytes, day)) << name;
+    EXPECT_EQ(day.hour, 2) << name;
+    days.insert(bytes);
+  }
+  EXPECT_EQ(days.size(), static_cast<std::size_t>(kRuns));
 }
 
 }  // namespace

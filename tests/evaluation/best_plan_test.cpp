@@ -176,7 +176,7 @@ TEST(FindBestPlan, ThePlansLiveThroughTheDayOfTheFile) {
       EXPECT_NEAR(evaluation::RecomputeResults(loaded, last).Score(), d.best.plan.figures.Score(),
                   1e-6 * d.best.plan.figures.Score());
     } else {
-      EXPECT_EQ(d.best.plan.day.hour, last + 1);
+      EXPECT_EQ(d.best.plan.day.hour, last);
     }
   }
 }

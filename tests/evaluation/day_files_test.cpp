@@ -3,6 +3,10 @@
 #include "evaluation/day_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "evaluation/class_evaluation.h"
 #include "tests/evaluation/evaluation_test_days.h"
@@ -82,9 +86,80 @@ TEST(DayFiles, EveryKindOfBrokenFileIsRefusedWithItsReason) {
   EXPECT_TRUE(result.ranking[0].review.complete);
 }
 
+// Values beyond the simulator's, tables other than the built-in ones: decoded, and refused.
+TEST(DayFiles, ADayThatDecodesButIsImplausibleOrEditedIsRefused) {
+  const core::DayState valid = evaltest::EndedDay({0.4, 0.6});
+  core::DayState huge = valid;
+  huge.demand[5] = 1e12;
+  core::DayState edited = valid;
+  edited.costPerKwh[core::kK3] = 1;
+  kvtest::TempDir folder;
+  folder.WriteFile("RIESE.KV2", evaltest::ImageText(huge));
+  folder.WriteFile("BILLIG.KV2", evaltest::ImageText(edited));
+  std::vector<std::string> notes;
+  const evaluation::ClassEvaluation result = evaluation::EvaluateClass(
+      evaluation::ListDayFiles({folder.Path()}, notes), {}, 1, evaltest::MeritOrderSearch());
+  ASSERT_EQ(result.files.size(), 2u);
+  EXPECT_EQ(result.files[0].refusal, "veränderte Kosten-Tabellen: Kosten je kWh von K3 1 statt 28");
+  EXPECT_EQ(result.files[1].refusal,
+            "Abnahme 1,0·10¹² MW in Stunde 5 liegt außerhalb dessen, was der Simulator erzeugt");
+  EXPECT_TRUE(result.ranking.empty());
+}
+
+// Only regular files are read, without waiting: a FIFO with no writer, a device, a socket. A
+// file named twice, or by a second link, is read once.
+TEST(DayFiles, OnlyRegularFilesAreReadAndEachOnce) {
+  kvtest::TempDir folder;
+  const std::string valid = evaltest::ImageText(evaltest::EndedDay({0.4, 0.6}));
+  folder.WriteFile("ANNA.KV2", valid);
+  ASSERT_EQ(::link((folder.Path() / "ANNA.KV2").c_str(), (folder.Path() / "ZWEI.KV2").c_str()), 0);
+  ASSERT_EQ(::mkfifo((folder.Path() / "ROHR.KV2").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (folder.Path() / "SOCKE.KV2").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::vector<std::string> notes;
+  std::vector<DayFile> files =
+      evaluation::ListDayFiles({folder.Path(), folder.Path() / "ANNA.KV2", "/dev/zero"}, notes);
+  evaluation::ReadDayFiles(files, {});
+  ::close(sock);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"ANNA.KV2", ""},
+      {"ROHR.KV2", "keine reguläre Datei: eine Pipe (FIFO)"},
+      {"SOCKE.KV2", "keine reguläre Datei: ein Socket"},
+      // ANNA.KV2 is named twice, so both entries show their folders.
+      {"ZWEI.KV2", "dieselbe Datei wie " + (folder.Path() / "ANNA.KV2").string()},
+      {"ANNA.KV2", "zweimal angegeben"},
+      {"zero", "keine reguläre Datei: ein Gerät"},
+  };
+  ASSERT_EQ(files.size(), expected.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(files[i].refusal, expected[i].second) << i;
+  }
+}
+
+// Files of the same name in different folders are told apart by their folders; control
+// characters and invalid UTF-8 of a name are shown escaped.
+TEST(DayFiles, NamesThatRepeatShowTheirFoldersAndNoNameReachesTheTerminalRaw) {
+  kvtest::TempDir folder;
+  std::filesystem::create_directories(folder.Path() / "a" / "x");
+  std::filesystem::create_directories(folder.Path() / "b" / "x");
+  folder.WriteFile("a/x/TAG.KV2", "1");
+  folder.WriteFile("b/x/TAG.KV2", "2");
+  folder.WriteFile("a/\x1b[2J\xff.KV2", "3");
+  std::vector<std::string> notes;
+  const std::vector<DayFile> files = evaluation::ListDayFiles(
+      {folder.Path() / "a", folder.Path() / "a" / "x", folder.Path() / "b" / "x"}, notes);
+  EXPECT_EQ(Names(files),
+            (std::vector<std::string>{"\\x1b[2J\\xff.KV2", "a/x/TAG.KV2", "b/x/TAG.KV2"}));
+}
+
 TEST(DayFiles, AFolderGivenAsAFileIsUnreadable) {
   kvtest::TempDir folder;
-  DayFile entry{folder.Path(), "x", "", {}};
+  DayFile entry{folder.Path(), "x", "", {}, {}};
   evaluation::ReadDayFile(entry);
   EXPECT_EQ(entry.refusal, "nicht lesbar: ist ein Ordner");
 }

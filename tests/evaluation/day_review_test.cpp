@@ -16,7 +16,7 @@ using core::kLW;
 // A day saved at hour 4: KE delivers 1100 MW and LW 40 MW every hour; a cold K3 is planned at
 // 600 MW from hour 0, delivers nothing in hours 0 to 2 while it starts and 600 MW from hour 3.
 // Hour 1 has a surplus of 10 MW, hour 2 a shortfall of 10 MW. The later hours hold values that
-// must not count.
+// must not count (but no LW plan at hour 24, which would make the day one that holds every hour).
 core::DayState CraftedDay() {
   core::DayState day{};
   core::SetUpNewDay(day);
@@ -24,7 +24,8 @@ core::DayState CraftedDay() {
   core::BalanceHourZero(day);
   for (int h = 0; h <= core::kLastHour + 1; ++h) {
     day.output[h][kKE] = day.plan[h][kKE] = 1100;
-    day.output[h][kLW] = day.plan[h][kLW] = 40;
+    day.output[h][kLW] = 40;
+    day.plan[h][kLW] = h < core::kLastHour ? 40 : 0;
     day.plan[h][kK3] = 600;
     day.output[h][kK3] = h >= 3 ? 600 : 0;
     day.totalOutput[h] = 1140 + day.output[h][kK3];
@@ -61,10 +62,15 @@ TEST(DayReview, HourZeroAloneCostsTheNuclearPlant) {
   core::BalanceHourZero(day);
   const evaluation::DayReview review = evaluation::ReviewDay(day);
   EXPECT_EQ(review.savedHour, 0);
+  EXPECT_TRUE(evaluation::IsNotBegun(day));
   EXPECT_DOUBLE_EQ(review.figures.cost, 11300);
   EXPECT_DOUBLE_EQ(review.figures.Score(), 11300);
   EXPECT_EQ(review.largestShortfall.hour, -1);
   EXPECT_EQ(review.largestSurplus.hour, -1);
+  // The score is the built-in tables', whatever the file's say.
+  day.costPerKwh[kKE] = 1;
+  day.maxPower[kKE] = 1;
+  EXPECT_DOUBLE_EQ(evaluation::ReviewDay(day).figures.cost, 11300);
 }
 
 // A day run by the core's rules, hour by hour, up to `passes` passes.
@@ -92,10 +98,27 @@ TEST(DayReview, ADaySavedAtHourSevenIsJudgedUpToHourSeven) {
   EXPECT_LT(review.figures.demand, evaluation::ReviewDay(RunDay(25, {0.4, 0.6})).figures.demand);
 }
 
-TEST(DayReview, OnlyTheLastPassMakesADayComplete) {
-  core::DayState atHour24 = RunDay(24, {0.4, 0.6});
+// A day that holds every hour's values is complete and judged up to 24, whatever its hour field
+// says; one saved at 23 is not.
+TEST(DayReview, EveryHoursValuesMakeADayComplete) {
+  const core::DayState atHour23 = RunDay(23, {0.4, 0.6});
+  ASSERT_EQ(atHour23.hour, 23);
+  EXPECT_FALSE(evaluation::IsCompleteDay(atHour23));
+  EXPECT_EQ(evaluation::ReviewDay(atHour23).judgedHour, 23);
+
+  // Saved during hour 24, before the last W: every scored value is there, the results are not.
+  const core::DayState atHour24 = RunDay(24, {0.4, 0.6});
   ASSERT_EQ(atHour24.hour, 24);
-  EXPECT_FALSE(evaluation::IsCompleteDay(atHour24));
+  const evaluation::DayReview during24 = evaluation::ReviewDay(atHour24);
+  EXPECT_TRUE(during24.complete);
+  EXPECT_EQ(during24.judgedHour, 24);
+  EXPECT_FALSE(evaluation::HoldsResults(atHour24));
+  EXPECT_FALSE(during24.storedDiffering);  // nothing stored to differ
+  core::DayState lowHour = atHour24;
+  lowHour.hour = 10;
+  EXPECT_TRUE(evaluation::IsCompleteDay(lowHour));
+  EXPECT_DOUBLE_EQ(evaluation::ReviewDay(lowHour).figures.Score(), during24.figures.Score());
+  EXPECT_FALSE(evaluation::IsNotBegun(lowHour));
 
   core::DayState ended = RunDay(25, {0.4, 0.6});
   core::ComputeDayResults(ended);
@@ -105,6 +128,7 @@ TEST(DayReview, OnlyTheLastPassMakesADayComplete) {
   EXPECT_FALSE(review.storedDiffering);
   EXPECT_DOUBLE_EQ(review.figures.Score(),
                    ended.totalCost + ended.surplusPenalty + ended.shortfallPenalty);
+  EXPECT_DOUBLE_EQ(review.figures.Score(), during24.figures.Score());
 
   ended.totalCost += 500;
   const evaluation::DayReview changed = evaluation::ReviewDay(ended);

@@ -1,6 +1,8 @@
 // Whole runs of the built programs: a class's day files made by headless simulator runs with a
 // fixed seed and key scripts, then evaluated with the table, the CSV and the PDF.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -78,12 +80,16 @@ class EvaluationRun : public ::testing::Test {
     PlayDay(days, 5, "f m " + Hours(25) + "<Enter> BEN <Enter>");
     PlayDay(days, 5, "f m " + Hours(7) + "s <Enter> HALB <Enter>");
     PlayDay(days, 9, "f m " + Hours(25) + "<Enter> OTTO <Enter>");
+    PlayDay(days, 9, "f m s <Enter> NULL <Enter>");
     const std::string ben = folder_->ReadFile("klasse/BEN.KV2");
     folder_->WriteFile("klasse/KURZ.KV2", ben.substr(0, 3120));
     std::string badHour = ben;
     badHour[6958] = 37;
     folder_->WriteFile("klasse/STUNDE.kv2", badHour);
     folder_->WriteFile("klasse/NOTIZ.TXT", "not a day file");
+    // A FIFO that nobody writes to and a second link to a day: neither holds the run up.
+    ::mkfifo((days / "ROHR.KV2").c_str(), 0600);
+    ::link((days / "OTTO.KV2").c_str(), (days / "ZWEIT.KV2").c_str());
     run_ = new evaltest::ProgramRun(evaltest::RunBuiltProgram(
         "evaluation",
         {days.string(), "--csv=" + Report("k.csv").string(), "--pdf=" + Report("k.pdf").string(),
@@ -121,9 +127,17 @@ TEST_F(EvaluationRun, TheTableRanksTheReadDaysAndListsTheRefusedOnes) {
   EXPECT_TRUE(lines[0].starts_with("Rang  Datei")) << lines[0];
   EXPECT_NE(lines[0].find("Summe  Abstand"), std::string::npos) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("----")) << lines[1];
+  for (const std::string& line : lines) EXPECT_LE(evaltest::Utf8Width(line), 80u) << line;
   // The complete days first, the day saved at hour 7 after them.
   EXPECT_EQ(lines[5].find("HALB.KV2"), 6u) << lines[5];
-  EXPECT_NE(lines[5].find("unvollständig"), std::string::npos);
+  EXPECT_NE(table.find("HALB.KV2: unvollständig, gespeichert in Stunde 7; bewertet bis Stunde 7"),
+            std::string::npos);
+  EXPECT_NE(table.find("Nicht bewertet, nicht begonnen (gespeichert in Stunde 0):\n  NULL.KV2\n"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(LineOf(table, "ROHR.KV2").find("keine reguläre Datei: eine Pipe (FIFO)"),
+            std::string::npos);
+  EXPECT_NE(LineOf(table, "ZWEIT.KV2").find("dieselbe Datei wie OTTO.KV2"), std::string::npos);
   EXPECT_NE(LineOf(table, "ANNA.KV2").find(" A "), std::string::npos);
   EXPECT_NE(LineOf(table, "BEN.KV2").find(" A "), std::string::npos);
   EXPECT_NE(LineOf(table, "HALB.KV2").find(" A "), std::string::npos);
@@ -140,7 +154,10 @@ TEST_F(EvaluationRun, TheTableRanksTheReadDaysAndListsTheRefusedOnes) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (!lines[i].starts_with("BEST")) continue;
     ++plans;
-    EXPECT_TRUE(std::regex_match(lines[i + 1], optimum)) << lines[i + 1];
+    // The line goes on, indented, where it is wider than 80 columns.
+    std::string line = lines[i + 1];
+    if (i + 2 < lines.size() && lines[i + 2].starts_with("    ")) line += lines[i + 2].substr(3);
+    EXPECT_TRUE(std::regex_match(line, optimum)) << line;
   }
   EXPECT_GE(plans, 3u) << table;
   EXPECT_NE(table.find(", Tag A bis Stunde 7: HALB.KV2\n"), std::string::npos) << table;
@@ -148,10 +165,18 @@ TEST_F(EvaluationRun, TheTableRanksTheReadDaysAndListsTheRefusedOnes) {
 
 TEST_F(EvaluationRun, TheCsvHasOneRowPerFileInBothFormats) {
   const std::vector<std::string> de = Lines(Csv());
-  ASSERT_EQ(de.size(), 7u);  // the headings, four days, two refused files
+  // The headings, four days, one not begun, four refused files; then the hourly sheet: its
+  // headings and 25 hours of each complete day, 8 of the day saved at hour 7.
+  ASSERT_EQ(de.size(), 10u + 2 + 3 * 25 + 8);
   const std::regex germanRow("^1;[A-Z]+\\.KV2;[AB];24;vollständig;\\d+,\\d;\\d+,\\d;.*\r$");
   EXPECT_TRUE(std::regex_match(de[1], germanRow)) << de[1];
   EXPECT_NE(LineOf(Csv(), "HALB.KV2").find(";7;unvollständig;"), std::string::npos);
+  EXPECT_NE(LineOf(Csv(), "NULL.KV2").find(";0;nicht begonnen;"), std::string::npos);
+  EXPECT_EQ(de[10], "\r");
+  EXPECT_TRUE(de[11].starts_with("Datei;Stunde;Abnahme;Leistung;Leistung bester Plan;")) << de[11];
+  EXPECT_EQ(std::count_if(de.begin() + 12, de.end(),
+                          [](const std::string& row) { return row.starts_with("HALB.KV2;"); }),
+            8);
   // The English format of a file of seed 9 and a refused one.
   kvtest::TempDir out;
   const std::string english = (out.Path() / "en.csv").string();
@@ -163,16 +188,16 @@ TEST_F(EvaluationRun, TheCsvHasOneRowPerFileInBothFormats) {
           .exitCode,
       1);
   const std::vector<std::string> en = Lines(out.ReadFile("en.csv"));
-  ASSERT_EQ(en.size(), 3u);
+  ASSERT_EQ(en.size(), 3u + 2 + 25);
   const std::regex englishRow("^1,OTTO\\.KV2,A,24,vollständig,\\d+\\.\\d,\\d+\\.\\d,.*\r$");
   EXPECT_TRUE(std::regex_match(en[1], englishRow)) << en[1];
   EXPECT_NE(en[2].find(",keine Tagesdatei: 3120 statt 7111"), std::string::npos) << en[2];
 }
 
-TEST_F(EvaluationRun, TheClassReportHasTheRankingThenAPagePerReadDay) {
+TEST_F(EvaluationRun, TheClassReportHasTheRankingThenTwoPagesPerReadDay) {
   const std::vector<std::string> pages = evaltest::PdfPageTexts(Report("k.pdf"), reports_->Path());
-  ASSERT_EQ(pages.size(), 5u);  // the ranking, four days
-  EXPECT_NE(pages[0].find("6 Dateien, 4 ausgewertet, 2 abgewiesen; 2 verschiedene Tage."),
+  ASSERT_EQ(pages.size(), 9u);  // the ranking, four days of a page of charts and a debrief
+  EXPECT_NE(pages[0].find("9 Dateien, 4 ausgewertet, 4 abgewiesen; 2 verschiedene Tage."),
             std::string::npos)
       << pages[0];
   EXPECT_NE(pages[0].find("KURZ.KV2: keine Tagesdatei: 3120 statt 7111 Bytes"), std::string::npos);
@@ -181,12 +206,19 @@ TEST_F(EvaluationRun, TheClassReportHasTheRankingThenAPagePerReadDay) {
   for (const char* name : {"ANNA.KV2", "BEN.KV2", "OTTO.KV2"}) {
     EXPECT_EQ(std::count_if(pages.begin() + 1, pages.end(),
                             [&](const std::string& page) { return page.starts_with(name); }),
-              1)
+              2)
         << name;
   }
-  EXPECT_TRUE(pages[4].starts_with("HALB.KV2")) << pages[4];
-  EXPECT_NE(pages[4].find("unvollständig: bewertet bis Stunde 7"), std::string::npos);
-  for (std::size_t p = 1; p < pages.size(); ++p) {
+  EXPECT_TRUE(pages[7].starts_with("HALB.KV2")) << pages[7];
+  EXPECT_NE(pages[7].find("unvollständig: bewertet bis Stunde 7"), std::string::npos);
+  // The debrief: the plain sentences of the costliest hours, the plants, the hours.
+  for (std::size_t p = 2; p < pages.size(); p += 2) {
+    EXPECT_NE(pages[p].find("Nachbesprechung: Tag "), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Wo es am meisten kostete"), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Energie MWh"), std::string::npos) << pages[p];
+  }
+  EXPECT_NE(pages[2].find("• Um "), std::string::npos) << pages[2];
+  for (std::size_t p = 1; p < pages.size(); p += 2) {
     EXPECT_NE(pages[p].find("Abstand zum besten Plan (BEST"), std::string::npos) << pages[p];
     EXPECT_NE(pages[p].find("Merit-Order-Plan: "), std::string::npos) << pages[p];
     EXPECT_NE(pages[p].find("Leistung im besten Plan"), std::string::npos) << pages[p];

@@ -25,6 +25,19 @@ inline core::DayState EndedDay(std::vector<double> draws, double gtPlan = 0) {
   return day;
 }
 
+// The day as saved during the commands of an earlier hour: nothing of the later hours yet.
+inline core::DayState SavedDuringHour(core::DayState day, int hour) {
+  day.hour = static_cast<std::int8_t>(hour);
+  for (int k = hour + 1; k < core::kHourSlots; ++k) {
+    day.output[k] = {};
+    day.plan[k] = {};
+    day.totalOutput[k] = 0;
+    day.storageLevel[k] = 0;
+  }
+  day.totalCost = day.totalDemand = day.surplusPenalty = day.shortfallPenalty = 0;
+  return day;
+}
+
 inline std::string ImageText(const core::DayState& day) {
   const core::DayImage image = core::EncodeDayState(day);
   return {image.begin(), image.end()};

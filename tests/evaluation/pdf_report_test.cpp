@@ -38,6 +38,7 @@ void AddDay(evaluation::ClassEvaluation& result, const std::string& name, const 
     reference.meritOrder = reference.best.plan;
   }
   evaluated.reference = result.references.size() - 1;
+  evaluated.rank = result.ranking.size() + 1;
   result.ranking.push_back(evaluated);
   result.groups = 1;
 }
@@ -54,19 +55,18 @@ bool Has(const std::string& page, const std::string& text) {
   return page.find(text) != std::string::npos;
 }
 
-TEST(PdfReport, TheRankingPageThenOnePagePerDayWithItsFigures) {
+TEST(PdfReport, TheRankingPageThenTwoPagesPerDayWithItsFiguresAndDebrief) {
   ASSERT_TRUE(evaluation::PdfReportAvailable());
   evaluation::ClassEvaluation result;
   const core::DayState whole = evaltest::EndedDay({0.4, 0.6, 0.2}, 300);
-  core::DayState half = evaltest::EndedDay({0.4, 0.6, 0.2});
-  half.hour = 7;
+  const core::DayState half = evaltest::SavedDuringHour(evaltest::EndedDay({0.4, 0.6, 0.2}), 7);
   AddDay(result, "ANNA.KV2", whole);
   AddDay(result, "HALB.KV2", half);
   result.files.push_back(
       {"/k/KURZ.KV2", "KURZ.KV2", "keine Tagesdatei: 3120 statt 7111 Bytes", {}});
   kvtest::TempDir folder;
   const std::vector<std::string> pages = Pages(result, folder);
-  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages.size(), 5u);
 
   const std::string& ranking = pages[0];
   EXPECT_TRUE(Has(ranking, "3 Dateien, 2 ausgewertet, 1 abgewiesen; 1 Tag.")) << ranking;
@@ -90,8 +90,32 @@ TEST(PdfReport, TheRankingPageThenOnePagePerDayWithItsFigures) {
   EXPECT_TRUE(Has(pages[1], "Leistung im besten Plan")) << pages[1];
   EXPECT_TRUE(Has(pages[1], "Abstand zum besten Plan (BESTA): 0,0 %")) << pages[1];
   EXPECT_TRUE(Has(pages[1], "(höchstens 0,3 % über dem bestmöglichen Wert)")) << pages[1];
-  EXPECT_TRUE(pages[2].starts_with("HALB.KV2")) << pages[2];
-  EXPECT_TRUE(Has(pages[2], "unvollständig: bewertet bis Stunde 7")) << pages[2];
+  // The debrief: against itself no hour cost more; every hour of the day in the table.
+  EXPECT_TRUE(pages[2].starts_with("ANNA.KV2")) << pages[2];
+  EXPECT_TRUE(Has(pages[2], "Nachbesprechung: Tag A gegen den besten Plan BESTA, Stunde 0 bis 24"))
+      << pages[2];
+  EXPECT_TRUE(Has(pages[2], "In keiner Stunde mehr als der beste Plan.")) << pages[2];
+  EXPECT_TRUE(Has(pages[2], "Kraftwerk")) << pages[2];
+  EXPECT_TRUE(Has(pages[2], "24 Uhr")) << pages[2];
+  EXPECT_TRUE(pages[3].starts_with("HALB.KV2")) << pages[3];
+  EXPECT_TRUE(Has(pages[3], "unvollständig: bewertet bis Stunde 7")) << pages[3];
+  EXPECT_TRUE(Has(pages[4], "7 Uhr")) << pages[4];
+  EXPECT_FALSE(Has(pages[4], "8 Uhr")) << pages[4];
+}
+
+// A chart's scale ends where the plants' outputs can: a day of 10^12 MW takes as long to draw
+// as any other.
+TEST(PdfReport, ChartsClampToTheirScale) {
+  evaluation::ClassEvaluation result;
+  core::DayState huge = evaltest::EndedDay({0.4, 0.6, 0.2});
+  huge.demand[5] = 1e12;
+  huge.totalOutput[6] = -1e12;
+  huge.output[7][core::kK1] = 1e30;
+  AddDay(result, "RIESE.KV2", huge);
+  kvtest::TempDir folder;
+  const std::vector<std::uint8_t> pdf = evaluation::PdfReport(result);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_LT(pdf.size(), 1000000u);
 }
 
 TEST(PdfReport, ARankingLongerThanAPageGoesOnTheNextWithItsHeadings) {
@@ -101,7 +125,7 @@ TEST(PdfReport, ARankingLongerThanAPageGoesOnTheNextWithItsHeadings) {
   for (int i = 1; i <= kDays; ++i) AddDay(result, Name(i), day, false);
   kvtest::TempDir folder;
   const std::vector<std::string> pages = Pages(result, folder);
-  ASSERT_EQ(pages.size(), 2u + kDays);
+  ASSERT_EQ(pages.size(), 2u + 2 * kDays);
   // The first rows fill the first page, the rest follow on the second, each row once.
   int onFirstPage = 0;
   while (onFirstPage < kDays && Has(pages[0], Name(onFirstPage + 1))) ++onFirstPage;

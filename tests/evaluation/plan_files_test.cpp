@@ -34,16 +34,23 @@ TEST(PlanFiles, EachBestPlanBecomesADayFileInAFolderMadeForThem) {
   }
 }
 
-TEST(PlanFiles, AFileThatIsThereIsKeptAndNamed) {
+// A whole day file that is there is kept and named; a torn one, and what a killed run left
+// beside it, are replaced and removed.
+TEST(PlanFiles, AFileThatIsThereIsKeptAndNamedATornOneReplaced) {
   kvtest::TempDir folder;
-  folder.WriteFile("BESTA.KV2", "mine");
+  const std::string mine = evaltest::ImageText(evaltest::EndedDay({0.5, 0.5}));
+  folder.WriteFile("BESTA.KV2", mine);
+  folder.WriteFile("BESTB.KV2", mine.substr(0, 100));
+  folder.WriteFile(".kv-save-Ab12Cd", "left by a killed run");
   std::vector<std::string> failures;
   EXPECT_FALSE(evaluation::WritePlanFiles(TwoPlans(), folder.Path(), failures));
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0],
             (folder.Path() / "BESTA.KV2").string() + " gibt es schon: nicht überschrieben");
-  EXPECT_EQ(folder.ReadFile("BESTA.KV2"), "mine");
-  EXPECT_EQ(folder.ReadFile("BESTB.KV2").size(), core::kDayStateBytes);
+  EXPECT_EQ(folder.ReadFile("BESTA.KV2"), mine);
+  EXPECT_EQ(folder.ReadFile("BESTB.KV2"),
+            evaltest::ImageText(TwoPlans().references[1].best.plan.day));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".kv-save-Ab12Cd"));
 
   folder.WriteFile("DATEI", "");
   failures.clear();

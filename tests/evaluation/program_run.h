@@ -24,6 +24,13 @@ struct ProgramRun {
   std::string err;
 };
 
+// Characters, not bytes, of a UTF-8 line.
+inline std::size_t Utf8Width(const std::string& line) {
+  std::size_t width = 0;
+  for (const char c : line) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
 inline std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -110,6 +110,27 @@ TEST(KeyDecoder, EscWaitsForTheRestOfASequenceOnlyUntilTheDelayIsOver) {
       true, {});
 }
 
+// A pasted run of Esc bytes is taken in one pass: long runs once took time with the square of
+// their length and overflowed the stack.
+TEST(KeyDecoder, ALongRunOfEscIsTakenWhole) {
+  constexpr std::size_t kRun = 120000;
+  const std::string run(kRun, '\x1b');
+  const std::vector<KeyPress> escKeys(kRun - 1, {27, 1});
+  std::vector<KeyPress> escThenAltH = escKeys;
+  escThenAltH.push_back(Ext(35));
+  std::vector<KeyPress> everyEsc = escKeys;
+  everyEsc.push_back({27, 1});
+  Check(
+      {
+          {"the run may go on", run, {}, 0},
+          {"before a letter: Esc keys and Alt with the letter", run + "h", escThenAltH},
+          {"before a cursor key: that key with Alt", run + "\x1b[A", {Ext(152)}},
+          {"before a sequence still arriving", "a" + run + "[1;", {{'a', 30}}, 1},
+      },
+      false, {});
+  Check({{"alone: every Esc is the Esc key", run, everyEsc}}, true, {});
+}
+
 TEST(KeyDecoder, XtermAndTmuxCursorAndFunctionKeys) {
   Check(
       {
