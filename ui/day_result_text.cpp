@@ -5,6 +5,7 @@
 
 #include "evaluation/best_plan.h"
 #include "evaluation/class_evaluation.h"
+#include "evaluation/debrief.h"
 #include "evaluation/number_format.h"
 
 namespace ui {
@@ -63,8 +64,9 @@ DayResult JudgeDay(const core::DayState& day) {
   result.day = evaluation::StoredResults(day);
   const evaluation::BestPlan best = evaluation::FindBestPlan(evaluation::ConditionsOf(day));
   result.bestScore = best.plan.figures.Score();
-  result.distancePercent =
-      std::max(0.0, evaluation::DistancePercent(result.day.Score(), result.bestScore));
+  result.distancePercent = evaluation::ShownDistancePercent(result.day.Score(), result.bestScore);
+  result.asGoodAsBest = evaluation::IsAsGoodAsBest(result.day.Score(), result.bestScore);
+  result.sentences = evaluation::DebriefSentences(day, best.plan.day, core::kLastHour);
   return result;
 }
 
@@ -76,8 +78,9 @@ std::string DayResultText(const DayResult& result) {
   text += FigureLine("Unterdeckung", GermanNumber(result.day.shortfall));
   text += FigureLine("Summe", GermanNumber(result.day.Score()), "kleiner ist besser");
   text += FigureLine("Bester Plan", GermanNumber(result.bestScore), "für genau diesen Tag");
-  text += FigureLine("Abstand", evaluation::GermanPercent(result.distancePercent),
-                     "0 % = so gut wie der beste Plan");
+  text += FigureLine(
+      "Abstand", evaluation::GermanPercent(result.distancePercent),
+      result.asGoodAsBest ? evaluation::kAsGoodAsBest : "0 % = so gut wie der beste Plan");
   if (!result.sentences.empty()) {
     text += '\n';
     for (const std::string& sentence : result.sentences) text += Wrapped(sentence);

@@ -15,6 +15,7 @@ struct DayResult {
   evaluation::DayFigures day;          // as the day file stores them
   double bestScore = 0;                // the best plan's score for the same day
   double distancePercent = 0;          // the day's score above the best plan's, never below 0
+  bool asGoodAsBest = false;           // at or below the best plan's score
   std::vector<std::string> sentences;  // where the day lost most against the best plan
 };
 

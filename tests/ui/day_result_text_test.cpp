@@ -40,6 +40,12 @@ TEST(DayResultText, ShowsTheFiguresTheBestPlanAndTheDistance) {
   EXPECT_EQ(lines[5], "  Summe                  1 302 967   kleiner ist besser");
   EXPECT_EQ(lines[6], "  Bester Plan            1 150 000   für genau diesen Tag");
   EXPECT_EQ(lines[7], "  Abstand                  +12,5 %   0 % = so gut wie der beste Plan");
+
+  DayResult best = SampleResult();
+  best.distancePercent = 0;
+  best.asGoodAsBest = true;
+  EXPECT_EQ(Lines(DayResultText(best)).at(7),
+            "  Abstand                    0,0 %   so gut wie der beste gefundene Plan");
 }
 
 // The debrief's sentences are broken at blanks into lines that fit the 80-column page.
