@@ -8,6 +8,7 @@
     state: 'loading',  // loading, ready, working, done, error
     runs: 0,
     lastRunMs: null,
+    lastRunParts: null,  // the run's parts in ms: files copied, plans searched, ranked, shown
     workers: 0,
     ranking: [],
     references: [],
@@ -180,6 +181,7 @@
       const { tops, tooLarge } = await writeClass(folder);
       if (pageClass) pageClass.delete();
       pageClass = new Module.PageClass(tops, tooLarge);
+      const listed = performance.now();
       const records = pageClass.searches();
       const count = records.length;
       const plans = count === 1 ? 'besten Plan' : 'beste Pläne';
@@ -191,11 +193,16 @@
       if (run !== kv.runs) return;
       const failed = replies.find((reply) => !reply.ok);
       if (failed) throw new Error(failed.message);
+      const searched = performance.now();
       if (!pageClass.rank(replies)) throw new Error('ein bester Plan ist unbrauchbar');
       Module.FS.chdir('/');
       removeTree(folder);
+      const ranked = performance.now();
       show();
-      kv.lastRunMs = performance.now() - started;
+      const shown = performance.now();
+      kv.lastRunMs = shown - started;
+      kv.lastRunParts = { files: listed - started, search: searched - listed,
+        rank: ranked - searched, show: shown - ranked };
       const days = kv.ranking.length;
       setStatus(days + (days === 1 ? ' Tag' : ' Tage') + ' ausgewertet in ' +
         (kv.lastRunMs / 1000).toFixed(1).replace('.', ',') + ' s (' + count + ' ' +
