@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kLabelWidth = 16;
 constexpr std::size_t kFigureWidth = 16;
 constexpr std::size_t kLineWidth = 78;
+constexpr double kSolverSeconds = 0.5;
 
 // The number of characters a UTF-8 text shows.
 std::size_t Shown(std::string_view text) {
@@ -62,7 +63,11 @@ std::string Wrapped(std::string_view sentence) {
 DayResult JudgeDay(const core::DayState& day) {
   DayResult result;
   result.day = evaluation::StoredResults(day);
-  const evaluation::BestPlan best = evaluation::FindBestPlan(evaluation::ConditionsOf(day));
+  // The pupil waits for it: the solver gets half a second beyond the search.
+  evaluation::PlanOptions options;
+  options.seconds = kSolverSeconds;
+  const evaluation::BestPlan best =
+      evaluation::FindBestPlan(evaluation::ConditionsOf(day), options);
   result.bestScore = best.plan.figures.Score();
   result.distancePercent = evaluation::ShownDistancePercent(result.day.Score(), result.bestScore);
   result.asGoodAsBest = evaluation::IsAsGoodAsBest(result.day.Score(), result.bestScore);

@@ -19,7 +19,7 @@ struct DayResult {
   std::vector<std::string> sentences;  // where the day lost most against the best plan
 };
 
-// Looks for the best plan of the day (for well under a second) and compares the day with it.
+// Looks for the best plan of the day (about a second) and compares the day with it.
 DayResult JudgeDay(const core::DayState& day);
 
 // The result as lines of text, in German, at most 78 characters wide.
