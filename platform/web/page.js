@@ -18,6 +18,9 @@
   const simulator = program === 'simulator';
   const params = new URLSearchParams(window.location.search);
   const testMode = params.get('test') === '1';
+  // ?picture=demand: a hidden copy of the page that draws the demand chart of a day handed to
+  // it by the page that made it, through the program's own chart.
+  const pictureMode = params.get('picture') === 'demand' && window.parent !== window;
   const args = [];
   Module.arguments = args;
   Module.print = (text) => console.log(text);
@@ -55,7 +58,8 @@
   // --- clock ---------------------------------------------------------------------------------
   // On the virtual clock the program's pauses pass at once; a day that is played on from its
   // copy runs on it until it reaches the hour of the copy.
-  const clock = { virtual: params.get('clock') === 'virtual', virtualMs: 0, offsetMs: 0 };
+  const clock = { virtual: params.get('clock') === 'virtual' || pictureMode, virtualMs: 0,
+    offsetMs: 0 };
   kv.now = () => clock.virtual ? clock.virtualMs : performance.now() + clock.offsetMs;
   kv.clockVirtual = () => clock.virtual;
   function setVirtualClock(on) {
@@ -222,6 +226,7 @@
     if (!waiting) return;
     kv.waits += 1;
     if (!replaying()) endReplay();
+    if (pictureMode) setTimeout(typePictureKey, 0);
     if (kv.snapshots) kv.snapshots.push(kv.screenText === '' ? null : kv.screenText);
   };
   if (testMode) {
@@ -626,7 +631,7 @@
   // At the start of every hour and after the results: the copy in the browser, handed at the
   // same moment to whoever listens on the page (the classroom's page hands it in).
   kv.keepDay = async (record, hour, finished) => {
-    if (!simulator) return;
+    if (!simulator || pictureMode) return;
     kv.day = { hour, finished, record };
     if (replaying()) return;
     const copy = { id: session.id, started: session.started, seed: session.seed,
@@ -695,6 +700,61 @@
       byId('status').textContent = '';
       applyGain();
     }
+  }
+
+  // --- the demand chart of a day, drawn by a hidden copy of the page -------------------------
+  // The keys that load the day from drive C: and open its demand chart.
+  const PICTURE_DAY = 'PLAN';
+  const pictureKeys = [['KeyF', 'f'], ['KeyM', 'm'], ['KeyL', 'l'], ['Enter', 'Enter'],
+    ...PICTURE_DAY.split('').map((c) => ['Key' + c, c]), ['Enter', 'Enter'], ['KeyG', 'g']];
+  function typePictureKey() {
+    const next = pictureKeys.shift();
+    if (next) {
+      pushKey({ code: next[0], key: next[1], shift: false, ctrl: false, alt: false, numLock: true });
+      return;
+    }
+    window.parent.postMessage({ kalvanorPicture: canvas.toDataURL('image/png') }, '*');
+  }
+  const receivedDay = pictureMode ? new Promise((resolve) => {
+    window.addEventListener('message', (e) => {
+      if (e.source === window.parent && e.data && e.data.kalvanorDay) resolve(e.data.kalvanorDay);
+    });
+  }) : null;
+
+  // The picture of the day's demand chart as the program shows it (a data: URL), or null.
+  function demandChart(record) {
+    return new Promise((resolve) => {
+      const frame = document.createElement('iframe');
+      frame.hidden = true;
+      const url = new URL(window.location.href);
+      url.search = '?picture=demand';
+      frame.src = url.href;
+      const finish = (picture) => {
+        clearTimeout(timer);
+        window.removeEventListener('message', onMessage);
+        frame.remove();
+        resolve(picture);
+      };
+      const timer = setTimeout(() => finish(null), 30000);
+      const onMessage = (e) => {
+        if (e.source === frame.contentWindow && e.data && e.data.kalvanorPicture) {
+          finish(e.data.kalvanorPicture);
+        }
+      };
+      window.addEventListener('message', onMessage);
+      frame.addEventListener('load', () => frame.contentWindow.postMessage(
+        { kalvanorDay: record.slice() }, '*'));
+      document.body.appendChild(frame);
+    });
+  }
+
+  async function showCharts(dayRecord, bestRecord) {
+    const [day, best] = [await demandChart(dayRecord), await demandChart(bestRecord)];
+    if (!day || !best) return;
+    byId('day-chart').src = day;
+    byId('best-chart').src = best;
+    byId('charts').hidden = false;
+    kv.charts = true;
   }
 
   // --- the result against the best plan ------------------------------------------------------
@@ -768,6 +828,9 @@
     byId('best-note').textContent = answer.complete ? '' :
       'Der beste Plan ist nicht bewiesen: die Suche endete vorher.';
     byId('best').hidden = false;
+    if (answer.bestRecord && kv.day) {
+      showCharts(kv.day.record, new Uint8Array(answer.bestRecord));
+    }
   }
 
   // --- printouts -----------------------------------------------------------------------------
@@ -841,7 +904,7 @@
   showKeybar(simulator && touch);
 
   // Installable and offline when served over HTTP(S); a page from file:// has neither.
-  if (/^https?:$/.test(window.location.protocol) && !testMode) {
+  if (/^https?:$/.test(window.location.protocol) && !testMode && !pictureMode) {
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
     manifest.href = 'manifest.webmanifest';
@@ -856,6 +919,12 @@
     FS.mkdir(DRIVE);
     addRunDependency('kv-drive-c');
     (async () => {
+      if (pictureMode) {
+        FS.writeFile(DRIVE + '/' + PICTURE_DAY + '.KV2', await receivedDay);
+        args.push('--seed=1');
+        removeRunDependency('kv-drive-c');
+        return;
+      }
       storage.db = await openDatabase();
       if (!storage.db) {
         byId('message').textContent = 'Der Browser erlaubt der Seite keinen Speicher: ' +

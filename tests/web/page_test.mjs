@@ -112,6 +112,33 @@ describe('the pages', { concurrency: true }, () => {
         assert.ok(best.bestScore <= best.score, 'the best plan is no worse than the day');
         assert.equal(best.sentences.length, 3);
         assert.deepEqual(best.rows, ['Ihr Tag', 'Bester Plan', 'Abstand']);
+        // Both demand charts beside each other, drawn by the program's own chart: the best
+        // plan's as the native build shows it once the plan is loaded.
+        await page.waitFor(() => Module.kv.charts === true, null, 60000);
+        const plan = Buffer.from(await page.evaluate(() => btoa(String.fromCharCode.apply(null,
+          new Uint8Array(Module.kv.best.bestRecord)))), 'base64');
+        assert.equal(plan.length, DAY_BYTES);
+        const shown = runNative('simulator', 'f m l <Enter> PLAN <Enter> g',
+          { options: ['--seed=1'], files: { 'PLAN.KV2': plan } }).screens[10].picture;
+        const words = Buffer.from(Uint32Array.from(shown.rgb).buffer).toString('base64');
+        const differing = await page.evaluate(async (w, h, b64) => {
+          const img = document.getElementById('best-chart');
+          await img.decode();
+          if (img.naturalWidth !== w || img.naturalHeight !== h) return -1;
+          const sheet = document.createElement('canvas');
+          sheet.width = w;
+          sheet.height = h;
+          const paper = sheet.getContext('2d');
+          paper.drawImage(img, 0, 0);
+          const data = paper.getImageData(0, 0, w, h).data;
+          const expected = new Uint32Array(Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)).buffer);
+          let count = 0;
+          for (let p = 0; p < expected.length; ++p) {
+            if (((data[4 * p] << 16) | (data[4 * p + 1] << 8) | data[4 * p + 2]) !== expected[p]) count += 1;
+          }
+          return count;
+        }, shown.width, shown.height, words);
+        assert.equal(differing, 0, 'the best plan\'s chart as the native build draws it');
       } else {
         assert.equal(best.ok, false);
         assert.match(best.note, /beste Plan/);
