@@ -135,7 +135,9 @@ constexpr double kSearchShare = 0.2;  // of the day's progress, the rest the sol
 MipSolution Solve(const PlanMip& mip, double cutoff, const PlanOptions& options, double spent) {
   SolveLimits limits;
   limits.memoryBytes = options.memoryBytes;
-  limits.wantedGap = options.wantedGap;
+  // Half the gap: the solver's gap is of its own objective, without hour 0, and the replay of its
+  // plan in whole MW may cost a little more.
+  limits.wantedGap = options.wantedGap / 2;
   limits.threads = options.solverThreads;
   const double total = std::max(options.seconds - spent, 0.5);
   if (options.progress) {
