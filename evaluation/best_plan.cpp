@@ -139,6 +139,7 @@ MipSolution Solve(const PlanMip& mip, double cutoff, const PlanOptions& options,
   // plan in whole MW may cost a little more.
   limits.wantedGap = options.wantedGap / 2;
   limits.threads = options.solverThreads;
+  limits.processorTime = options.processorTime;
   const double total = std::max(options.seconds - spent, 0.5);
   if (options.progress) {
     limits.progress = [&options, &limits, total](double share) {

@@ -54,6 +54,7 @@ struct PlanOptions {
   double wantedGap = 5e-4;
   std::size_t memoryBytes = std::size_t{2} << 30;  // of each solve's own process
   int solverThreads = 1;                           // of the solver within the day
+  bool processorTime = false;  // the solver on one thread counts its processor time
   // Called now and then with the share of the day's work done (0..1).
   std::function<void(double share)> progress;
 };

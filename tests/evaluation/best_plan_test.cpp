@@ -107,11 +107,13 @@ TEST(ReplayDay, APlantDueToBreakDownDoesNotRegulate) {
   EXPECT_EQ(outcome.day.output[7][kK1], 0);
 }
 
-// The tests give the solver a few threads of its own, so that the days are solved in seconds.
+// The solver on one thread keeps to its processor time, so that what it proves does not depend
+// on how busy the machine is; it is given the time it needs for these days.
 evaluation::PlanOptions TestOptions() {
   evaluation::PlanOptions options;
-  options.solverThreads = 4;
-  options.seconds = 60;
+  options.solverThreads = 1;
+  options.processorTime = true;
+  options.seconds = 120;
   return options;
 }
 
