@@ -40,6 +40,7 @@ struct FoundPlan {
   DayFigures figures;
   double lowerBound = 0;
   bool provenOptimal = false;
+  std::string note;  // why the plan or its bound is weaker than it could be; empty when not
 };
 
 // The best plan that a FoundPlan stands for; nothing when its record does not decode.

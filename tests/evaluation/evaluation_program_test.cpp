@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "evaluation/pdf_report.h"
 #include "tests/evaluation/evaluation_test_days.h"
 #include "tests/temp_dir.h"
 
@@ -125,6 +127,10 @@ TEST(EvaluationProgram, OutputsGoNowhereTheyWouldDoHarm) {
       {{"--plan=" + days.string()}, "ist der Ordner der Tagesdateien"},
   };
   for (const auto& c : cases) {
+    // A build without the PDF report refuses --pdf first.
+    const bool asksForPdf = std::ranges::any_of(
+        c.args, [](const std::string& arg) { return arg.starts_with("--pdf"); });
+    if (asksForPdf && !evaluation::PdfReportAvailable()) continue;
     std::vector<std::string> args = {days.string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramRun run(args);

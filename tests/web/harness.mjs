@@ -62,8 +62,10 @@ export const findChromium = () => findProgram(['chromium', 'chromium-browser'], 
 const findFirefox = () => findProgram(['firefox-esr', 'firefox'], 'KV_FIREFOX');
 const MINI_BROWSER = ['/usr/lib/x86_64-linux-gnu', '/usr/lib/aarch64-linux-gnu', '/usr/lib']
   .map((dir) => path.join(dir, 'webkit2gtk-4.1', 'MiniBrowser')).find((f) => fs.existsSync(f));
-const findWebKit = () => (findProgram(['WebKitWebDriver'], 'KV_WEBKIT_DRIVER') && MINI_BROWSER &&
-  findProgram(['Xvfb'], 'KV_XVFB')) ? 'WebKitWebDriver' : null;
+const SELENIUM = fs.existsSync(path.join(path.dirname(new URL(import.meta.url).pathname),
+  'node_modules', 'selenium-webdriver'));
+const findWebKit = () => (SELENIUM && findProgram(['WebKitWebDriver'], 'KV_WEBKIT_DRIVER') &&
+  MINI_BROWSER && findProgram(['Xvfb'], 'KV_XVFB')) ? 'WebKitWebDriver' : null;
 
 // The engines this machine has.
 export const ENGINES = {
