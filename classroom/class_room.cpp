@@ -6,6 +6,7 @@
 #include "classroom/hand_in.h"
 #include "classroom/secrets.h"
 #include "evaluation/class_evaluation.h"
+#include "evaluation/debrief.h"
 
 namespace classroom {
 namespace {
@@ -315,6 +316,8 @@ Answer ClassRoom::SeatDetail(std::int64_t seat) const {
     detail["best"]["bound"] = own.best->lowerBound;
     detail["best"]["proven"] = own.best->provenOptimal;
     detail["best"]["hours"] = HoursOf(own.best->plan.day, own.review.savedHour);
+    detail["debrief"] =
+        evaluation::DebriefSentences(*own.day, own.best->plan.day, own.review.savedHour);
   }
   return {200, detail};
 }

@@ -70,21 +70,22 @@ std::optional<std::string> SetUpSecret(const ServerOptions& options, Store& stor
 }
 
 void PrintStart(std::ostream& out, const ServerOptions& options, const ClassRoom& room,
-                std::uint16_t port, bool seedDrawn, const std::string& drawnSecret) {
+                std::uint16_t port, bool https, bool seedDrawn, const std::string& drawnSecret) {
   out << "KALVANOR – der Server der Klasse\n\n";
   out << "Runde " << room.Round().id << ", Zufallszahl " << room.Round().seed
       << (seedDrawn ? " (gezogen; --seed=N wählt sie)" : "") << "\n";
   if (!room.Round().open)
     out << "Die Abgabe ist geschlossen (auf der Seite der Lehrkraft öffnen)\n";
   out << "\nSchülerinnen und Schüler öffnen im Browser:\n";
-  const std::vector<std::string> urls = PupilAddresses(options.bind, port, false);
+  const std::vector<std::string> urls = PupilAddresses(options.bind, port, https);
   for (const std::string& url : urls) out << "  " << url << "\n";
   const std::string qr = TerminalQrCode(urls.front());
   if (!qr.empty()) out << "\n" << qr;
   const std::string host = options.bind.empty() || options.bind == "0.0.0.0" || options.bind == "::"
                                ? "127.0.0.1"
                                : options.bind;
-  const std::string teacher = "http://" + host + ":" + std::to_string(port) + "/lehrkraft";
+  const std::string teacher =
+      (https ? "https://" : "http://") + host + ":" + std::to_string(port) + "/lehrkraft";
   out << "\nDie Lehrkraft öffnet auf diesem Rechner:\n  " << teacher << "\n";
   if (!drawnSecret.empty()) {
     out << "Geheimnis der Lehrkraft (wird nur jetzt gezeigt): " << drawnSecret << "\n"
@@ -97,7 +98,9 @@ void PrintStart(std::ostream& out, const ServerOptions& options, const ClassRoom
         << "\n";
   }
   out << "\nAblage: " << options.data.string() << "\n"
-      << "Unverschlüsseltes HTTP im Schulnetz; Strg-C beendet den Server.\n";
+      << (https ? "HTTPS mit " + options.cert.string()
+                : std::string("Unverschlüsseltes HTTP im Schulnetz (HTTPS mit --cert und --key)"))
+      << "; Strg-C beendet den Server.\n";
   out.flush();
 }
 
@@ -176,12 +179,17 @@ int RunClassroom(const std::vector<std::string>& args, std::ostream& out, std::o
   ServerLimits limits;
   limits.connectionsPerAddress = options.connectionsPerAddress;
   HttpServer server(io, api, room, limits);
+  const bool https = !options.cert.empty();
+  if (https && !server.UseTls(options.cert.string(), options.key.string(), error)) {
+    err << "classroom: " << error << "\n";
+    return 1;
+  }
   if (!server.Listen(options.bind, options.port, error)) {
     err << "classroom: " << error << "\n";
     return 1;
   }
   server.Start();
-  PrintStart(out, options, room, server.Port(), seedDrawn, drawnSecret);
+  PrintStart(out, options, room, server.Port(), https, seedDrawn, drawnSecret);
 
   boost::asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&io](const boost::system::error_code&, int) { io.stop(); });

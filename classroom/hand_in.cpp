@@ -2,6 +2,7 @@
 
 #include "core/day_rules.h"
 #include "evaluation/day_files.h"
+#include "evaluation/day_plausibility.h"
 #include "platform/pc/clock.h"
 
 namespace classroom {
@@ -17,15 +18,8 @@ class SeededRandom final : public core::RandomSource {
   platform::EmulatedRandom random_;
 };
 
-// Empty when the day's tables and demand are those of the round's day.
+// Empty when the day's demand is that of the round's day.
 std::string RoundMismatch(const core::DayState& day, const core::DayState& round) {
-  for (int p = 1; p <= core::kPlants; ++p) {
-    if (day.costPerKwh[p] != round.costPerKwh[p] || day.startUpCost[p] != round.startUpCost[p] ||
-        day.maxPower[p] != round.maxPower[p] || day.startUpTime[p] != round.startUpTime[p]) {
-      return "Die Kostentabelle des Kraftwerks " + std::string(round.plantCode[p].View()) +
-             " ist verändert";
-    }
-  }
   for (int k = 0; k <= core::kLastHour; ++k) {
     if (day.demand[k] != round.demand[k]) {
       return "Der Tag gehört nicht zu dieser Runde: die Abnahme der Stunde " + std::to_string(k) +
@@ -61,6 +55,10 @@ HandInCheck CheckHandIn(std::span<const std::uint8_t> image, std::uint64_t seed)
   if (!decoded.Accepted()) {
     return {400, "Kein lesbarer Tag: " + evaluation::RefusalText(decoded), {}};
   }
+  const std::string implausible = evaluation::CheckDayPlausibility(check.day);
+  if (!implausible.empty()) return {400, "Kein Tag des Simulators: " + implausible, {}};
+  const std::string edited = evaluation::EditedTablesText(check.day);
+  if (!edited.empty()) return {400, "Kein Tag des Simulators: " + edited, {}};
   const std::string mismatch = RoundMismatch(check.day, StartOfRoundDay(seed));
   if (!mismatch.empty()) return {400, mismatch, {}};
   return check;

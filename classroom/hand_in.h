@@ -1,5 +1,5 @@
 // The check of a handed-in day: a whole record that the core decodes, a day that the simulator
-// can produce, played with the round's seed.
+// can produce with its built-in tables (the evaluation's checks), played with the round's seed.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <optional>
+#include <type_traits>
 
 namespace classroom {
 namespace {
@@ -13,6 +15,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 std::string PeerOf(const tcp::socket& socket) {
   boost::system::error_code ec;
@@ -55,18 +58,43 @@ class Admission {
 
 }  // namespace
 
-// The class's live stream: Server-Sent Events until the teacher's page goes.
-class StreamSession : public std::enable_shared_from_this<StreamSession> {
+// The class's live stream as the server's tick sees it.
+class LiveStream {
  public:
-  StreamSession(beast::tcp_stream stream, std::unique_ptr<Admission> admission)
+  virtual ~LiveStream() = default;
+  virtual void Send(std::string event) = 0;
+  virtual bool Closed() const = 0;
+};
+
+namespace {
+
+// The TCP connection under a stream, TLS or not.
+template <typename Stream>
+beast::tcp_stream& Connection(Stream& stream) {
+  return beast::get_lowest_layer(stream);
+}
+
+template <typename Stream>
+void CloseConnection(Stream& stream) {
+  beast::error_code ec;
+  Connection(stream).socket().shutdown(tcp::socket::shutdown_both, ec);
+  Connection(stream).socket().close(ec);
+}
+
+// The class's live stream: Server-Sent Events until the teacher's page goes.
+template <typename Stream>
+class StreamSession final : public LiveStream,
+                            public std::enable_shared_from_this<StreamSession<Stream>> {
+ public:
+  StreamSession(Stream stream, std::unique_ptr<Admission> admission)
       : stream_(std::move(stream)), admission_(std::move(admission)) {}
 
   void Start(const std::string& firstEvent) {
-    stream_.expires_never();
+    Connection(stream_).expires_never();
     // The page reading the stream sends nothing more; a read that ends is the page gone.
     stream_.async_read_some(
         asio::buffer(ignored_),
-        [self = shared_from_this()](beast::error_code, std::size_t) { self->Close(); });
+        [self = this->shared_from_this()](beast::error_code, std::size_t) { self->Close(); });
     Send(
         "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
         "X-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n" +
@@ -75,7 +103,7 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
 
   // A stream whose page takes nothing for a long time is closed; one still writing skips the
   // event, since the next one carries the whole class again.
-  void Send(std::string event) {
+  void Send(std::string event) override {
     if (closed_) return;
     const auto now = std::chrono::steady_clock::now();
     if (writing_) {
@@ -86,24 +114,22 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
     writeStarted_ = now;
     pending_ = std::move(event);
     asio::async_write(stream_, asio::buffer(pending_),
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                         self->writing_ = false;
                         if (ec) self->Close();
                       });
   }
 
-  bool Closed() const { return closed_; }
+  bool Closed() const override { return closed_; }
 
  private:
   void Close() {
     if (closed_) return;
     closed_ = true;
-    beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
-    stream_.socket().close(ec);
+    CloseConnection(stream_);
   }
 
-  beast::tcp_stream stream_;
+  Stream stream_;
   std::unique_ptr<Admission> admission_;
   std::array<char, 64> ignored_{};
   std::string pending_;
@@ -112,28 +138,39 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
   std::chrono::steady_clock::time_point writeStarted_{};
 };
 
-namespace {
-
-class Session : public std::enable_shared_from_this<Session> {
+template <typename Stream>
+class Session : public std::enable_shared_from_this<Session<Stream>> {
  public:
-  Session(tcp::socket socket, std::unique_ptr<Admission> admission, Api& api,
+  Session(Stream stream, std::unique_ptr<Admission> admission, Api& api,
           std::shared_ptr<ConnectionCounts> counts, const ServerLimits& limits)
-      : stream_(std::move(socket)),
+      : stream_(std::move(stream)),
         admission_(std::move(admission)),
         api_(api),
         counts_(std::move(counts)),
         limits_(limits) {}
 
-  void Run() { ReadHeader(); }
+  void Run() {
+    if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+      ReadHeader();
+    } else {
+      Connection(stream_).expires_after(limits_.requestTime);
+      stream_.async_handshake(asio::ssl::stream_base::server,
+                              [self = this->shared_from_this()](beast::error_code ec) {
+                                if (ec) return self->Close();
+                                self->ReadHeader();
+                              });
+    }
+  }
 
  private:
   void ReadHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(limits_.headerBytes));
     parser_->body_limit(limits_.bodyBytes);
-    stream_.expires_after(limits_.requestTime);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    Connection(stream_).expires_after(limits_.requestTime);
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        beast::bind_front_handler(&Session::OnHeader, this->shared_from_this()));
   }
 
   void OnHeader(beast::error_code ec, std::size_t) {
@@ -145,7 +182,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (beast::iequals(header[http::field::expect], "100-continue")) {
       continue_ = "HTTP/1.1 100 Continue\r\n\r\n";
       asio::async_write(stream_, asio::buffer(continue_),
-                        [self = shared_from_this()](beast::error_code error, std::size_t) {
+                        [self = this->shared_from_this()](beast::error_code error, std::size_t) {
                           if (error) return self->Close();
                           self->ReadBody();
                         });
@@ -156,7 +193,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void ReadBody() {
     http::async_read(stream_, buffer_, *parser_,
-                     beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+                     beast::bind_front_handler(&Session::OnRead, this->shared_from_this()));
   }
 
   void OnRead(beast::error_code ec, std::size_t) {
@@ -172,14 +209,15 @@ class Session : public std::enable_shared_from_this<Session> {
     keepAlive_ = message.keep_alive();
     version_ = message.version();
     head_ = message.method() == http::verb::head;
-    stream_.expires_never();
-    auto respond = [self = shared_from_this()](HttpResponse response) {
+    Connection(stream_).expires_never();
+    auto respond = [self = this->shared_from_this()](HttpResponse response) {
       self->Write(std::move(response));
     };
     const StreamRequest asked = api_.OpensStream(request, respond);
     if (asked == StreamRequest::kRefused) return;
     if (asked == StreamRequest::kStream) {
-      auto stream = std::make_shared<StreamSession>(std::move(stream_), std::move(admission_));
+      auto stream =
+          std::make_shared<StreamSession<Stream>>(std::move(stream_), std::move(admission_));
       counts_->streams.push_back(stream);
       stream->Start(api_.StreamEvent());
       return;
@@ -207,9 +245,9 @@ class Session : public std::enable_shared_from_this<Session> {
     response_->keep_alive(keepAlive_);
     response_->prepare_payload();
     if (head_) response_->body().clear();
-    stream_.expires_after(limits_.requestTime);
+    Connection(stream_).expires_after(limits_.requestTime);
     http::async_write(stream_, *response_,
-                      beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+                      beast::bind_front_handler(&Session::OnWrite, this->shared_from_this()));
   }
 
   void OnWrite(beast::error_code ec, std::size_t) {
@@ -217,13 +255,9 @@ class Session : public std::enable_shared_from_this<Session> {
     ReadHeader();
   }
 
-  void Close() {
-    beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
-    stream_.socket().close(ec);
-  }
+  void Close() { CloseConnection(stream_); }
 
-  beast::tcp_stream stream_;
+  Stream stream_;
   std::unique_ptr<Admission> admission_;
   Api& api_;
   std::shared_ptr<ConnectionCounts> counts_;
@@ -281,6 +315,27 @@ bool HttpServer::Listen(const std::string& address, std::uint16_t port, std::str
   return true;
 }
 
+bool HttpServer::UseTls(const std::string& cert, const std::string& key, std::string& error) {
+  auto context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+  boost::system::error_code ec;
+  context->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                           asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                           asio::ssl::context::no_tlsv1_1,
+                       ec);
+  if (!ec) context->use_certificate_chain_file(cert, ec);
+  if (ec) {
+    error = "Das Zertifikat lässt sich nicht lesen: " + cert + " (" + ec.message() + ")";
+    return false;
+  }
+  context->use_private_key_file(key, asio::ssl::context::pem, ec);
+  if (ec) {
+    error = "Der Schlüssel lässt sich nicht lesen: " + key + " (" + ec.message() + ")";
+    return false;
+  }
+  tls_ = std::move(context);
+  return true;
+}
+
 std::uint16_t HttpServer::Port() const {
   boost::system::error_code ec;
   return acceptor_.local_endpoint(ec).port();
@@ -309,9 +364,16 @@ void HttpServer::Accept() {
       beast::error_code ignored;
       socket.close(ignored);
     } else {
-      std::make_shared<Session>(std::move(socket), std::make_unique<Admission>(counts_, peer), api_,
-                                counts_, limits_)
-          ->Run();
+      auto admission = std::make_unique<Admission>(counts_, peer);
+      if (tls_) {
+        std::make_shared<Session<TlsStream>>(TlsStream(std::move(socket), *tls_),
+                                             std::move(admission), api_, counts_, limits_)
+            ->Run();
+      } else {
+        std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)),
+                                                     std::move(admission), api_, counts_, limits_)
+            ->Run();
+      }
     }
     Accept();
   });
@@ -321,7 +383,7 @@ void HttpServer::Accept() {
 // "offline" change with time alone).
 void HttpServer::Tick() {
   auto& streams = counts_->streams;
-  std::erase_if(streams, [](const std::weak_ptr<StreamSession>& stream) {
+  std::erase_if(streams, [](const std::weak_ptr<LiveStream>& stream) {
     const auto live = stream.lock();
     return !live || live->Closed();
   });

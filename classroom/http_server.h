@@ -5,6 +5,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstdint>
@@ -30,14 +31,14 @@ struct ServerLimits {
   std::chrono::milliseconds streamKeepAlive{5000};
 };
 
-class StreamSession;
+class LiveStream;
 
 // The connections that are open, overall and per address; shared with the connections, which
 // may outlive the server's object while the loop winds down.
 struct ConnectionCounts {
   int open = 0;
   std::map<std::string, int> perAddress;
-  std::vector<std::weak_ptr<StreamSession>> streams;
+  std::vector<std::weak_ptr<LiveStream>> streams;
 };
 
 class HttpServer {
@@ -46,6 +47,8 @@ class HttpServer {
 
   // Listens on the address ("" for every address of the machine); false with a German message.
   bool Listen(const std::string& address, std::uint16_t port, std::string& error);
+  // HTTPS with the PEM files; false with a German message when they cannot be used.
+  bool UseTls(const std::string& cert, const std::string& key, std::string& error);
   std::uint16_t Port() const;
   void Start();
 
@@ -58,6 +61,7 @@ class HttpServer {
   ClassRoom& room_;
   ServerLimits limits_;
   boost::asio::ip::tcp::acceptor acceptor_;
+  std::unique_ptr<boost::asio::ssl::context> tls_;
   boost::asio::steady_timer retry_;
   boost::asio::steady_timer tick_;
   std::shared_ptr<ConnectionCounts> counts_;

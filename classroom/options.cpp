@@ -119,6 +119,8 @@ std::filesystem::path DefaultDataDir() {
 
 std::string UsageText() {
   return "Aufruf: classroom [Optionen]\n"
+         "Usage: classroom [options] (the class's server: pupils play in the browser, the\n"
+         "teacher follows the class at /lehrkraft)\n\n"
          "Der Server der Klasse: die Schülerinnen und Schüler spielen den Tag im Browser,\n"
          "die Lehrkraft sieht die Klasse live unter /lehrkraft.\n\n"
          "  --port=N                   Port (8080)\n"

@@ -3,6 +3,19 @@
 include(GNUInstallDirs)
 
 set(kv_programs simulator printer_setup evaluation)
+# The classroom server where its libraries were found, with the simulator's web pages that it
+# serves when they were built (scripts/build-web.sh) before the package.
+if(TARGET classroom)
+  list(APPEND kv_programs classroom)
+  set(kv_web ${PROJECT_SOURCE_DIR}/build/web)
+  if(EXISTS ${kv_web}/index.html AND EXISTS ${kv_web}/simulator.wasm)
+    file(GLOB kv_web_extras ${kv_web}/evaluation_worker.*)
+    install(FILES ${kv_web}/index.html ${kv_web}/simulator.js ${kv_web}/simulator.wasm
+                  ${kv_web_extras} DESTINATION ${CMAKE_INSTALL_DATADIR}/kalvanor/web)
+  else()
+    message(STATUS "build/web not built: the classroom is installed without the simulator's pages")
+  endif()
+endif()
 install(TARGETS ${kv_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (cpack strips) also drops the compilers' notes, which nothing reads.
 install(CODE "set(kv_objcopy \"${CMAKE_OBJCOPY}\")
@@ -50,8 +63,12 @@ endif()
 # Manual pages are installed compressed, as man finds them; gzip -n keeps no time stamp, so that
 # the same page always gives the same file.
 set(kv_man_pages)
-foreach(page simulator.6 printer_setup.6 evaluation.1 de/simulator.6 de/printer_setup.6
+set(kv_pages simulator.6 printer_setup.6 evaluation.1 de/simulator.6 de/printer_setup.6
              de/evaluation.1)
+if(TARGET classroom)
+  list(APPEND kv_pages classroom.1 de/classroom.1)
+endif()
+foreach(page ${kv_pages})
   get_filename_component(name ${page} NAME)
   get_filename_component(language ${page} DIRECTORY)
   string(REGEX REPLACE ".*\\." "" section ${name})

@@ -19,7 +19,9 @@ automatic regulation, so that the next hour's output meets the demand of the
 day's load curve. They look at the load curve and the plants' output as
 charts, print the load curve on a dot-matrix printer and save the day.
 
-The package holds three programs with German screens: simulator, the day
+The package holds programs with German screens: simulator, the day
 itself, in the terminal or in a window of its own; printer_setup, which sets
-up the printer; and evaluation, which compares the day files of a class.")
+up the printer; evaluation, which compares the day files of a class; and
+classroom, the class's server, to which the pupils' browsers hand in their
+days while the teacher's page ranks them live.")
 include(CPack)

@@ -2,19 +2,23 @@
 // and one warm plant with room in its range regulating, so that it takes up what the whole
 // values and the river leave open.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "core/day_rules.h"
 #include "evaluation/best_plan_search.h"
+#include "evaluation/plan_mip.h"
 #include "evaluation/plan_model.h"
+#include "evaluation/plan_problem.h"
 #include "evaluation/plan_replay.h"
 
 namespace evaluation {
 namespace {
 
 constexpr double kOptimalGap = 1e-4;  // relative: the score counts as optimal this near the bound
-constexpr double kWantedGap = 4e-3;   // the solver is asked for a better bound beyond this
+constexpr double kTolerance = 1e-6;   // relative: what the solver's arithmetic may be off by
 
 struct Optimised {
   const DayConditions& conditions;
@@ -120,30 +124,87 @@ PlanOutcome Replayed(const DayConditions& conditions, const RuleFigures& figures
                    [&optimised](const core::DayState& day) { return EntriesOf(optimised, day); });
 }
 
+double Slack(double score) {
+  return kTolerance * std::max(1.0, std::abs(score));
+}
+
+// The solver's answer for the day, tried once more without its presolve when the first try
+// failed before its time was up.
+constexpr double kSearchShare = 0.2;  // of the day's progress, the rest the solver's time
+
+MipSolution Solve(const PlanMip& mip, double cutoff, const PlanOptions& options, double spent) {
+  SolveLimits limits;
+  limits.memoryBytes = options.memoryBytes;
+  limits.wantedGap = options.wantedGap;
+  limits.threads = options.solverThreads;
+  const double total = std::max(options.seconds - spent, 0.5);
+  if (options.progress) {
+    limits.progress = [&options, &limits, total](double share) {
+      const double used = total - limits.seconds + share * limits.seconds;
+      options.progress(kSearchShare + (1 - kSearchShare) * std::min(used / total, 1.0));
+    };
+  }
+  const auto begin = std::chrono::steady_clock::now();
+  limits.seconds = total;
+  MipSolution solution = SolvePlanMip(mip, cutoff, limits);
+  const double used =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  if (!solution.failed || used >= limits.seconds) return solution;
+  limits.seconds -= used;
+  limits.presolve = false;
+  MipSolution second = SolvePlanMip(mip, cutoff, limits);
+  if (second.failed) second.failure = solution.failure;
+  return second;
+}
+
+// The solver asked for any plan below the search's; the better replayed plan kept, and the
+// solver's bound where it agrees with its relaxation and with the plan.
+void ImproveWithSolver(const DayConditions& conditions, const RuleFigures& figures,
+                       const PlanProblem& problem, const PlanOptions& options, double spent,
+                       BestPlan& best) {
+  const PlanMip mip = BuildPlanMip(problem);
+  const double score = best.plan.figures.Score();
+  const MipSolution solution = Solve(mip, score - Slack(score), options, spent);
+  if (solution.failed) {
+    best.note = solution.failure + "; der Plan und die Schranke sind die der Suche";
+    return;
+  }
+  if (!solution.x.empty()) {
+    PlanOutcome outcome = Replayed(conditions, figures, PlanOfSolution(mip, problem, solution.x));
+    if (outcome.figures.Score() < best.plan.figures.Score()) best.plan = std::move(outcome);
+  }
+  best.lowerBound = CheckedBound(best.lowerBound, solution, best.plan.figures.Score(), best.note);
+}
+
 }  // namespace
 
 bool OptimiserAvailable() {
   return true;
 }
 
-BestPlan FindBestPlan(const DayConditions& conditions) {
+BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& options) {
+  const auto begin = std::chrono::steady_clock::now();
   const RuleFigures figures = MeasureRuleFigures();
-  const ModelPlan searched = SearchBestPlan(conditions, figures);
+  const PlanProblem problem = PlanProblemOf(conditions, figures);
+  const ModelPlan searched = SearchBestPlan(problem);
+  if (options.progress) options.progress(kSearchShare);
   BestPlan best;
   best.plan = Replayed(conditions, figures, searched);
-  best.lowerBound = searched.bound;
   best.optimised = true;
-  const auto gap = [&best] { return best.plan.figures.Score() - best.lowerBound; };
-  if (PlanModelAvailable() && gap() > kWantedGap * std::abs(best.lowerBound)) {
-    const ModelPlan solved =
-        SolvePlanModel(conditions, figures, best.plan.figures.Score() * (1 - kWantedGap));
-    best.lowerBound = std::max(best.lowerBound, solved.bound);
-    if (solved.solved) {
-      PlanOutcome outcome = Replayed(conditions, figures, solved);
-      if (outcome.figures.Score() < best.plan.figures.Score()) best.plan = std::move(outcome);
-    }
+  best.lowerBound = std::min(searched.bound, best.plan.figures.Score());
+  if (searched.bound > best.plan.figures.Score() + Slack(best.plan.figures.Score())) {
+    best.note =
+        "die Schranke der Suche lag über dem nachgespielten Plan; angegeben ist dessen "
+        "Wert";
   }
-  best.provenOptimal = gap() <= kOptimalGap * std::abs(best.lowerBound);
+  const double gap = best.plan.figures.Score() - best.lowerBound;
+  if (PlanModelAvailable() && gap > options.wantedGap * std::abs(best.lowerBound)) {
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ImproveWithSolver(conditions, figures, problem, options, spent, best);
+  }
+  best.provenOptimal =
+      best.plan.figures.Score() - best.lowerBound <= kOptimalGap * std::abs(best.lowerBound);
   return best;
 }
 

@@ -4,6 +4,10 @@
 // those of the replayed day.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <string>
+
 #include "core/day_state.h"
 #include "evaluation/day_figures.h"
 
@@ -37,17 +41,33 @@ struct BestPlan {
   bool provenOptimal = false;  // the plan's score lies within 0.01 % of the bound
   // True in every build: the search that finds the plan and its bound needs no solver.
   bool optimised = false;
+  // In German, empty when all went as planned: why the plan or its bound is weaker than it
+  // could be (the solver failed, or its bound disagreed with its relaxation or the plan).
+  std::string note;
+};
+
+// How hard the best plan is looked for.
+struct PlanOptions {
+  double seconds = 15;  // the solver's time for the day, all tries together
+  // The search stops when its plan lies this near its bound (relative); beyond it the solver
+  // looks for any better plan and a higher bound until it is as near.
+  double wantedGap = 5e-4;
+  std::size_t memoryBytes = std::size_t{2} << 30;  // of each solve's own process
+  int solverThreads = 1;                           // of the solver within the day
+  // Called now and then with the share of the day's work done (0..1).
+  std::function<void(double share)> progress;
 };
 
 // True in every build (see BestPlan::optimised).
 bool OptimiserAvailable();
 
 // The plan with the lowest score that the search over the core's rules finds. Where the build
-// has COIN-OR CBC and the search's bound lies more than 0.4 % below that score, the solver looks
-// for a plan at least 0.4 % better: it either proves that there is none, which makes the bound
-// 0.4 % below the plan, or finds one and proves its own bound. The better replayed plan and the
-// higher bound are kept.
-BestPlan FindBestPlan(const DayConditions& conditions);
+// has COIN-OR CBC and the search's bound lies more than options.wantedGap below that score, the
+// solver looks for any better plan within the time limit: it either proves that there is none,
+// which makes the bound the plan's score, or finds one and proves its own bound. The better
+// replayed plan is kept, and the solver's bound only when it lies between its relaxation's
+// value and the replayed score of the plan; otherwise the search's bound stays, with a note.
+BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& options = {});
 
 // The cheapest plants first, each started in time for the demand of the coming hours, and the
 // most expensive running plant regulating.

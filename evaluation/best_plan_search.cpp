@@ -24,16 +24,18 @@
 #include <vector>
 
 #include "core/day_rules.h"
-#include "evaluation/plan_replay.h"
 
 namespace evaluation {
 namespace {
 
-constexpr int kUnits = 6;  // the plants with a start-up counter: GA + i
+constexpr int kUnits = kStartingPlants;  // GA + i
 constexpr int kMasks = 1 << kUnits;
 constexpr double kInfinity = 1e300;
 constexpr int kIterations = 400;
-constexpr int kPrimalEvery = 400;
+// The plan is made anew from the states of every so many prices: they differ in the hours
+// where the reservoir's water is worth most, and the best of them lies far nearer the optimum
+// than the first.
+constexpr int kPrimalEvery = 20;
 constexpr int kPatience = 15;       // steps without a better bound before the step length halves
 constexpr double kFirstStep = 1.0;  // of the Polyak step towards the best score
 constexpr double kLeastStep = 1e-3;
@@ -41,48 +43,19 @@ constexpr double kCloseEnough = 2e-5;  // relative gap at which the search stops
 constexpr double kFirstPrice = 15;     // per MWh of water, about the coal plants' cost
 constexpr int kAlternations = 4;
 
-struct Unit {
-  int plant = 0;
-  int top = 0;    // start-up time: counters 0..top
-  int start = 0;  // counter at hour 0
-  double low = 0, high = 0;
-  double perMw = 0, delivering = 0, starting = 0;
-  int breakdownPass = -1;  // planned at 0 from this pass on; free of cost at its hour
-  int stride = 1;
-};
+using Unit = StartingPlant;
 
-struct Day {
-  int last = 0;
-  std::array<Unit, kUnits> units{};
+// The problem with the states of the start-up counters: one number per combination.
+struct Day : PlanProblem {
+  explicit Day(const PlanProblem& problem) : PlanProblem(problem) {}
   int states = 1;
   std::vector<int> mask;  // the delivering plants of each state
   int startState = 0;
-  core::HourArray<double> need{};  // demand less the river, k = 1..last
-  double turbine = 0;              // MW of one gas turbine
-  int turbines = 0;
-  double turbinePerMw = 0, turbineDelivering = 0;
-  int turbineBreakdown = -1;
-  double generationMost = 0;  // PS
-  double pumpingStep = 0;
-  int pumpingSets = 0;
-  double waterPerPumpedMw = 0;  // MWh of generation that one MW of pumping for an hour stores
-  int waterPerSet = 0;
-  int fullWater = 0, startWater = 0;  // MWh of generation
-  double drySlack = 0, overflowSlack = 0;
-  double surplus = 0, shortfall = 0;
-  double hourZeroCost = 0;
+  std::array<int, kUnits> stride{};
 };
 
 int CounterOf(const Day& day, int state, int u) {
-  return state / day.units[u].stride % (day.units[u].top + 1);
-}
-
-bool MayPlan(const Unit& unit, int h) {
-  return unit.breakdownPass < 0 || h < unit.breakdownPass;
-}
-
-bool FreeAt(const Unit& unit, int k) {
-  return unit.breakdownPass == k;
+  return state / day.stride[u] % (day.units[u].top + 1);
 }
 
 // What PS does in an hour: priced water, or a fixed output (negative while pumping).
@@ -157,10 +130,6 @@ double Fill(double need, const Segments& supply, const Segments& sinks,
   return cost;
 }
 
-int TurbinesAt(const Day& day, int k) {
-  return day.turbineBreakdown >= 0 && k > day.turbineBreakdown ? 0 : day.turbines;
-}
-
 // The cheapest dispatch of hour k with the plants of `mask` delivering.
 HourDispatch DispatchHour(const Day& day, int k, int mask, const Storage& storage) {
   HourDispatch best;
@@ -171,8 +140,8 @@ HourDispatch DispatchHour(const Day& day, int k, int mask, const Storage& storag
   for (int u = 0; u < kUnits; ++u) {
     if (!(mask >> u & 1)) continue;
     const Unit& unit = day.units[u];
-    const double perMw = FreeAt(unit, k) ? 0 : unit.perMw;
-    fixed += FreeAt(unit, k) ? 0 : unit.delivering + perMw * unit.low;
+    const double perMw = unit.FreeAt(k) ? 0 : unit.perMw;
+    fixed += unit.FreeAt(k) ? 0 : unit.delivering + perMw * unit.low;
     need -= unit.low;
     supply.Add(unit.high - unit.low, perMw, u);
   }
@@ -186,20 +155,22 @@ HourDispatch DispatchHour(const Day& day, int k, int mask, const Storage& storag
   for (int mode = 0; mode < modes; ++mode) {
     Segments withStorage[2] = {supply, sinks};
     if (storage.priced && (mode == 0 || bothAtOnce)) {
-      withStorage[0].Add(day.generationMost, storage.price, kGeneration);
+      withStorage[0].Add(day.generationMost, storage.price + day.generationPerMw, kGeneration);
     }
     if (storage.priced && (mode == 1 || bothAtOnce)) {
       withStorage[1].Add(day.pumpingStep * day.pumpingSets, -storage.price * day.waterPerPumpedMw,
                          kPumping);
     }
-    for (int n = 0; n <= TurbinesAt(day, k); ++n) {
+    for (int n = 0; n <= day.TurbinesAt(k); ++n) {
       HourDispatch d;
       d.turbines = n;
       d.amount.fill(0);
       const double turbineCost =
           n == 0 || turbinesFree ? 0 : day.turbineDelivering + day.turbinePerMw * day.turbine * n;
       const double rest = need - day.turbine * n - (storage.priced ? 0 : storage.output);
-      d.cost = fixed + turbineCost + Fill(rest, withStorage[0], withStorage[1], d.amount);
+      const double generated = storage.priced ? 0 : std::max(storage.output, 0.0);
+      d.cost = fixed + turbineCost + day.generationPerMw * generated +
+               Fill(rest, withStorage[0], withStorage[1], d.amount);
       if (storage.priced) {
         d.water = d.amount[kGeneration] - day.waterPerPumpedMw * d.amount[kPumping];
       } else {
@@ -229,8 +200,7 @@ int NextCounter(const Unit& unit, int counter, bool planned) {
 }
 
 int WithCounter(const Day& day, int state, int u, int counter) {
-  const Unit& unit = day.units[u];
-  return state + (counter - CounterOf(day, state, u)) * unit.stride;
+  return state + (counter - CounterOf(day, state, u)) * day.stride[u];
 }
 
 StatePath BestStates(const Day& day, const HourCosts& hourCost) {
@@ -245,7 +215,7 @@ StatePath BestStates(const Day& day, const HourCosts& hourCost) {
       for (int s = 0; s < states; ++s) {
         const int c = CounterOf(day, s, u);
         double best = g[WithCounter(day, s, u, NextCounter(unit, c, false))];
-        if (MayPlan(unit, h)) {
+        if (unit.MayPlan(h)) {
           best = std::min(best, StartCost(day, u, c, true) +
                                     g[WithCounter(day, s, u, NextCounter(unit, c, true))]);
         }
@@ -267,7 +237,7 @@ StatePath BestStates(const Day& day, const HourCosts& hourCost) {
       bool allowed = true;
       for (int u = 0; u < kUnits && allowed; ++u) {
         const bool planned = choice >> u & 1;
-        allowed = !planned || MayPlan(day.units[u], h);
+        allowed = !planned || day.units[u].MayPlan(h);
         const int c = CounterOf(day, s, u);
         cost += StartCost(day, u, c, planned);
         to = WithCounter(day, to, u, NextCounter(day.units[u], c, planned));
@@ -400,26 +370,12 @@ Candidate Improve(const Day& day, const StatePath& start) {
   return best;
 }
 
-Day DayOf(const DayConditions& conditions, const RuleFigures& figures) {
-  Day day;
-  const core::DayState& plants = figures.newDay;
-  day.last = std::clamp(conditions.lastHour, 0, core::kLastHour);
+Day DayOf(const PlanProblem& problem) {
+  Day day(problem);
   int stride = 1;
   for (int u = 0; u < kUnits; ++u) {
-    Unit& unit = day.units[u];
-    const int p = core::kGA + u;
-    const PlantLimits& limits = figures.limits[p];
-    unit.plant = p;
-    unit.top = plants.startUpTime[p];
-    unit.start = std::clamp<int>(plants.startUpLeft[p], 0, unit.top);
-    unit.low = std::min(limits.lowest, limits.canRegulate ? limits.regulationLow : kInfinity);
-    unit.high = std::max(limits.highest, limits.regulationHigh);
-    unit.perMw = figures.costPerMw[p];
-    unit.delivering = figures.deliveringCost[p];
-    unit.starting = figures.startingCost[p];
-    unit.breakdownPass = conditions.breakdownPass[p];
-    unit.stride = stride;
-    stride *= unit.top + 1;
+    day.stride[u] = stride;
+    stride *= day.units[u].top + 1;
   }
   day.states = stride;
   day.mask.resize(stride);
@@ -428,43 +384,16 @@ Day DayOf(const DayConditions& conditions, const RuleFigures& figures) {
     for (int u = 0; u < kUnits; ++u) mask |= (CounterOf(day, s, u) == 0 ? 1 : 0) << u;
     day.mask[s] = mask;
   }
-  for (int u = 0; u < kUnits; ++u) day.startState += day.units[u].start * day.units[u].stride;
-  const double river = plants.maxPower[core::kLW];
-  for (int k = 1; k <= day.last; ++k)
-    day.need[k] = conditions.demand[k] - RiverOutputAt(conditions, k, river);
-  const PlantLimits& gt = figures.limits[core::kGT];
-  day.turbine = gt.step;
-  day.turbines = static_cast<int>(std::floor(gt.highest / gt.step));
-  day.turbinePerMw = figures.costPerMw[core::kGT];
-  day.turbineDelivering = figures.deliveringCost[core::kGT];
-  day.turbineBreakdown = conditions.breakdownPass[core::kGT];
-  const PlantLimits& ps = figures.limits[core::kPS];
-  const double perLevel = 1 / figures.levelPerMwGenerated;
-  day.generationMost = ps.highest;
-  day.pumpingStep = ps.pumpingStep;
-  day.pumpingSets = static_cast<int>(std::floor(-ps.mostPumping / ps.pumpingStep));
-  day.waterPerPumpedMw = figures.levelPerMwPumped * perLevel;
-  day.waterPerSet = static_cast<int>(std::floor(ps.pumpingStep * day.waterPerPumpedMw + 1e-9));
-  day.fullWater = static_cast<int>(std::lround(figures.fullLevel * perLevel));
-  day.startWater = static_cast<int>(std::lround(plants.storageLevel[0] * perLevel));
-  day.drySlack = 0.5;  // Round adds at most half a MW to what the reservoir holds
-  day.overflowSlack = 0.5 * day.waterPerPumpedMw;
-  day.surplus = figures.surplusWeight;
-  day.shortfall = figures.shortfallWeight;
-  for (int p = core::kPS; p <= core::kLW; ++p) {
-    const double output = plants.output[0][p];
-    if (output > 0 && conditions.breakdownPass[p] != 0)
-      day.hourZeroCost += figures.costPerMw[p] * output + figures.deliveringCost[p];
-  }
+  for (int u = 0; u < kUnits; ++u) day.startState += day.units[u].start * day.stride[u];
   return day;
 }
 
-ModelPlan PlanOf(const Day& day, const Candidate& c, const RuleFigures& figures) {
+ModelPlan PlanOf(const Day& day, const Candidate& c) {
   ModelPlan plan;
   plan.solved = true;
   plan.score = c.score;
-  for (int p = core::kPS; p <= core::kLW; ++p) plan.output[0][p] = figures.newDay.output[0][p];
-  plan.level[0] = c.water[0] * figures.levelPerMwGenerated;
+  plan.output[0] = day.hourZeroOutput;
+  plan.level[0] = c.water[0] * day.levelPerWater;
   for (int k = 1; k <= day.last; ++k) {
     const double y = c.storageOutput[k];
     const int mask = day.mask[c.path.state[k]];
@@ -478,15 +407,15 @@ ModelPlan PlanOf(const Day& day, const Candidate& c, const RuleFigures& figures)
     plan.output[k][core::kPS] = y;
     plan.planned[k - 1][core::kPS] = y != 0;
     plan.pumpingSets[k - 1] = c.pumpingSets[k];
-    plan.level[k] = c.water[k] * figures.levelPerMwGenerated;
+    plan.level[k] = c.water[k] * day.levelPerWater;
   }
   return plan;
 }
 
 }  // namespace
 
-ModelPlan SearchBestPlan(const DayConditions& conditions, const RuleFigures& figures) {
-  const Day day = DayOf(conditions, figures);
+ModelPlan SearchBestPlan(const PlanProblem& problem) {
+  const Day day = DayOf(problem);
   core::HourArray<double> price{};
   price.fill(kFirstPrice);
   Candidate best;
@@ -533,7 +462,7 @@ ModelPlan SearchBestPlan(const DayConditions& conditions, const RuleFigures& fig
     const Candidate c = Improve(day, lastPath);
     if (c.score < best.score) best = c;
   }
-  ModelPlan plan = PlanOf(day, best, figures);
+  ModelPlan plan = PlanOf(day, best);
   plan.bound = std::min(bound, best.score);
   return plan;
 }

@@ -7,11 +7,11 @@
 
 #include "evaluation/best_plan.h"
 #include "evaluation/plan_model.h"
-#include "evaluation/rule_figures.h"
+#include "evaluation/plan_problem.h"
 
 namespace evaluation {
 
 // The plan, hour by hour, and in its bound the highest bound the search proved.
-ModelPlan SearchBestPlan(const DayConditions& conditions, const RuleFigures& figures);
+ModelPlan SearchBestPlan(const PlanProblem& problem);
 
 }  // namespace evaluation

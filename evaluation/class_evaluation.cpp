@@ -1,8 +1,12 @@
 #include "evaluation/class_evaluation.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +36,9 @@ std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
                         const DayReview& review) {
   DayConditions conditions = ConditionsOf(day);
   conditions.lastHour = review.judgedHour;
+  // The river after the judged hours takes no part: a day saved during hour 24 shares the plan
+  // of the same day saved after it.
+  for (int k = conditions.lastHour + 1; k < core::kHourSlots; ++k) conditions.riverOutput[k] = 0;
   for (std::size_t r = 0; r < result.references.size(); ++r) {
     if (SameConditions(result.references[r].conditions, conditions)) return r;
   }
@@ -39,22 +46,82 @@ std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
   return result.references.size() - 1;
 }
 
+constexpr auto kProgressEvery = std::chrono::milliseconds(500);
+constexpr unsigned kMostSolverThreads = 8;  // beyond this the solver's own threads gain little
+
+// The plans done and the share of those under way, reported now and then by a thread of its own
+// that waits between the reports.
+class PlanningProgress {
+ public:
+  PlanningProgress(const Progress& progress, std::size_t count)
+      : progress_(progress), shares_(count, 0.0) {
+    if (progress_.planning) ticker_ = std::thread([this] { Tick(); });
+  }
+  PlanningProgress(const PlanningProgress&) = delete;
+  PlanningProgress& operator=(const PlanningProgress&) = delete;
+  ~PlanningProgress() {
+    if (!ticker_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(lock_);
+      stopped_ = true;
+    }
+    wake_.notify_all();
+    ticker_.join();
+  }
+  void Share(std::size_t reference, double share) {
+    const std::lock_guard<std::mutex> lock(lock_);
+    shares_[reference] = std::clamp(share, 0.0, 1.0);
+  }
+  void Done(std::size_t reference) {
+    const std::lock_guard<std::mutex> lock(lock_);
+    shares_[reference] = 1;
+    ++done_;
+    Report();
+  }
+
+ private:
+  void Tick() {
+    std::unique_lock<std::mutex> lock(lock_);
+    while (!wake_.wait_for(lock, kProgressEvery, [this] { return stopped_; })) Report();
+  }
+  // With the lock held.
+  void Report() {
+    double sum = 0;
+    for (double share : shares_) sum += share;
+    const int percent = static_cast<int>(100 * sum / static_cast<double>(shares_.size()));
+    progress_.planning(done_, shares_.size(), percent);
+  }
+
+  const Progress& progress_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::vector<double> shares_;
+  std::size_t done_ = 0;
+  bool stopped_ = false;
+  std::thread ticker_;
+};
+
 // Each thread takes the next reference that nobody has taken yet.
 void FindPlans(std::vector<DayReference>& references, const Progress& progress, unsigned threads,
                const PlanSearch& search) {
   std::atomic<std::size_t> next = 0;
-  std::size_t done = 0;
-  std::mutex progressLock;
+  PlanningProgress planning(progress, references.size());
+  const std::size_t count = std::clamp<std::size_t>(threads, 1, references.size());
+  PlanOptions options;
+  options.solverThreads = static_cast<int>(
+      std::clamp<std::size_t>(std::max<std::size_t>(threads, 1) / count, 1, kMostSolverThreads));
   auto work = [&] {
     for (std::size_t r; (r = next++) < references.size();) {
       DayReference& reference = references[r];
-      reference.best = search.best(reference.conditions);
+      PlanOptions mine = options;
+      if (progress.planning)
+        mine.progress = [&planning, r](double share) { planning.Share(r, share); };
+      reference.best = search.best ? search.best(reference.conditions)
+                                   : FindBestPlan(reference.conditions, mine);
       reference.meritOrder = search.meritOrder(reference.conditions);
-      const std::lock_guard<std::mutex> lock(progressLock);
-      if (progress.planning) progress.planning(++done, references.size());
+      if (progress.planning) planning.Done(r);
     }
   };
-  const std::size_t count = std::clamp<std::size_t>(threads, 1, references.size());
   // std::thread, joined here: the web build's C++ library has no std::jthread.
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
@@ -77,8 +144,8 @@ bool SameStanding(const EvaluatedDay& a, const EvaluatedDay& b) {
 // The distance to the optimum, never below it: a day that beats the best plan found is as good.
 void MeasureDistance(EvaluatedDay& day, double optimum) {
   const double score = day.review.figures.Score();
-  day.asGoodAsBest = score <= optimum + 1e-9 * std::fabs(optimum);
-  day.distance = day.asGoodAsBest ? 0 : std::max(0.0, DistancePercent(score, optimum));
+  day.asGoodAsBest = IsAsGoodAsBest(score, optimum);
+  day.distance = ShownDistancePercent(score, optimum);
 }
 
 }  // namespace
@@ -113,6 +180,20 @@ ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progre
   return result;
 }
 
+unsigned UsableProcessors() {
+#if defined(__EMSCRIPTEN__)
+  return std::max(1u, std::thread::hardware_concurrency());
+#else
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+#endif
+}
+
 void RankDays(std::vector<EvaluatedDay>& days) {
   std::stable_sort(days.begin(), days.end(), RanksBefore);
   for (std::size_t i = 0; i < days.size(); ++i) {
@@ -135,6 +216,14 @@ std::string GroupName(int group) {
 double DistancePercent(double score, double optimum) {
   if (optimum == 0) return 0;
   return (score - optimum) / std::fabs(optimum) * 100;
+}
+
+bool IsAsGoodAsBest(double score, double optimum) {
+  return score <= optimum + 1e-9 * std::fabs(optimum);
+}
+
+double ShownDistancePercent(double score, double optimum) {
+  return IsAsGoodAsBest(score, optimum) ? 0 : std::max(0.0, DistancePercent(score, optimum));
 }
 
 double OptimalityGapPercent(const DayReference& reference) {

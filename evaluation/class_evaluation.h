@@ -49,27 +49,41 @@ struct ClassEvaluation {
 };
 
 // Called before each step with its number (from 1), the count and what it works on: first for
-// each file read, then for each best plan searched.
+// each file read, then, while the best plans are searched, now and then with the plans done,
+// their count and the share of the whole search done in percent (the plans under way counted
+// with their share).
 struct Progress {
   std::function<void(std::size_t number, std::size_t count, const std::string& file)> reading;
-  std::function<void(std::size_t number, std::size_t count)> planning;
+  std::function<void(std::size_t done, std::size_t count, int percent)> planning;
 };
 
-// How the plans for a day's conditions are found: the program searches the best plan.
+// How the plans for a day's conditions are found. Without `best` the program searches the best
+// plan with FindBestPlan, its solver given the threads left over and its progress shown.
 struct PlanSearch {
-  std::function<BestPlan(const DayConditions&)> best = FindBestPlan;
+  std::function<BestPlan(const DayConditions&)> best;
   std::function<PlanOutcome(const DayConditions&)> meritOrder = MeritOrderPlan;
 };
 
-// The plans for different conditions are searched side by side on up to `threads` threads.
+// The plans for different conditions are searched side by side on up to `threads` threads;
+// where there are fewer plans than threads, the solver of each plan takes the threads left over.
 ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progress,
                               unsigned threads, const PlanSearch& search = {});
+
+// The threads the process may run on: the processors of its affinity mask, at least 1.
+unsigned UsableProcessors();
 
 // The group's name in the reports: A to Z, then AA, AB, ...
 std::string GroupName(int group);
 
 // The distance of a score to the optimum in percent of the optimum; 0 for an optimum of 0.
 double DistancePercent(double score, double optimum);
+
+// True for a score at or below the optimum (beyond rounding): the pupil did as well as the best
+// plan found, or better; such a day is shown at 0 % with kAsGoodAsBest.
+bool IsAsGoodAsBest(double score, double optimum);
+
+// The distance as the reports show it: DistancePercent, never below 0.
+double ShownDistancePercent(double score, double optimum);
 
 // The words for a day at or beyond the best plan.
 inline constexpr const char* kAsGoodAsBest = "so gut wie der beste gefundene Plan";

@@ -1,5 +1,6 @@
 #include "evaluation/command_line.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace evaluation {
@@ -49,6 +50,10 @@ const char* const kUsage =
     "                          the best plan of each day as a day file that the\n"
     "                          simulator loads (existing files are kept);\n"
     "                          never the folder of the day files\n"
+    "  --threads=N             N Threads für die besten Pläne (Standard: je einer\n"
+    "                          für jeden Prozessor, den das Programm nutzen darf)\n"
+    "                          N threads for the best plans (default: one for each\n"
+    "                          processor the program may use)\n"
     "  --help                  diese Hilfe\n"
     "                          this help\n"
     "  --version               Programmname und Version\n"
@@ -86,6 +91,16 @@ bool TakeOption(std::string_view arg, EvaluationOptions& options, std::string& e
     options.pdfFile = value;
   } else if (TakeValue(arg, "--plan", value)) {
     options.planFolder = value;
+  } else if (TakeValue(arg, "--threads", value)) {
+    constexpr unsigned kMostThreads = 1024;
+    unsigned threads = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), threads);
+    if (failure != std::errc() || end != value.data() + value.size() || threads < 1 ||
+        threads > kMostThreads) {
+      error = "--threads braucht eine Zahl von 1 bis 1024, nicht \"" + value + "\"";
+      return false;
+    }
+    options.threads = threads;
   } else if (TakeValue(arg, "--csv-format", value)) {
     if (value == "de") {
       options.csvFormat = CsvFormat::kGerman;

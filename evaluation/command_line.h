@@ -16,6 +16,7 @@ struct EvaluationOptions {
   CsvFormat csvFormat = CsvFormat::kGerman;
   std::optional<std::filesystem::path> pdfFile;
   std::optional<std::filesystem::path> planFolder;
+  unsigned threads = 0;  // 0: one for each processor the program may run on
   bool wide = false;     // the table with every column
   bool details = false;  // each day's debrief after the table
   bool help = false;

@@ -112,6 +112,7 @@ std::string References(const ClassEvaluation& evaluation) {
     const DayReference& reference = evaluation.references[r];
     text += Line(PlanName(r) + ", " + ReferenceDaysText(evaluation, r));
     text += Line("  " + OptimumText(reference) + "; " + MeritOrderText(reference));
+    if (!reference.best.note.empty()) text += Line("  Hinweis: " + reference.best.note);
   }
   return text.empty() ? text : "Vergleichspläne (Abstand in Prozent des Optimums):\n" + text;
 }

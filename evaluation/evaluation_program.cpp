@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <span>
-#include <thread>
 
 #include "evaluation/class_evaluation.h"
 #include "evaluation/command_line.h"
@@ -68,8 +67,9 @@ Progress ProgressLine(std::ostream& err, bool show) {
   return {[&err](std::size_t number, std::size_t count, const std::string& name) {
             err << "\r\x1b[KTag " << number << " von " << count << ": " << name << std::flush;
           },
-          [&err](std::size_t number, std::size_t count) {
-            err << "\r\x1b[Kbester Plan " << number << " von " << count << std::flush;
+          [&err](std::size_t done, std::size_t count, int percent) {
+            err << "\r\x1b[Kbeste Pläne: " << done << " von " << count << " fertig (" << percent
+                << " %)" << std::flush;
           }};
 }
 
@@ -104,8 +104,9 @@ int RunEvaluation(const std::vector<std::string>& args, std::ostream& out, std::
     return kWrongCommandLine;
   }
   for (const std::string& note : notes) err << "evaluation: " << note << '\n';
-  const ClassEvaluation evaluation = EvaluateClass(
-      std::move(files), ProgressLine(err, showProgress), std::thread::hardware_concurrency());
+  const ClassEvaluation evaluation =
+      EvaluateClass(std::move(files), ProgressLine(err, showProgress),
+                    options->threads > 0 ? options->threads : UsableProcessors());
   if (showProgress) err << "\r\x1b[K" << std::flush;
 
   // A report on standard output has it to itself.

@@ -62,9 +62,11 @@ std::string CheckReportFile(const std::filesystem::path& file, const std::vector
   if (IsDayFileName(file.filename().string())) return "der Name einer Tagesdatei";
   struct stat info {};
   if (::lstat(file.c_str(), &info) == 0) {
-    if (S_ISLNK(info.st_mode)) return "ist ein Verweis (symbolischer Link)";
+    // /dev/stdout is a link to a device: standard output has a name of its own.
+    const std::string orDash = file.string().starts_with("/dev/") ? " (Standardausgabe: -)" : "";
+    if (S_ISLNK(info.st_mode)) return "ist ein Verweis (symbolischer Link)" + orDash;
     if (S_ISDIR(info.st_mode)) return "ist ein Ordner";
-    if (!S_ISREG(info.st_mode)) return "keine reguläre Datei";
+    if (!S_ISREG(info.st_mode)) return "keine reguläre Datei" + orDash;
     for (const DayFile& input : inputs) {
       if (SameFile(file, input.path)) return "ist eine der Tagesdateien";
     }

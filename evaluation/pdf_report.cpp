@@ -358,7 +358,7 @@ class ReportWriter {
     double right = y;
     Table(kMargin + 250, right,
           {"Kraftwerk", "Energie MWh", "bester Plan", "Kosten", "bester Plan"},
-          {40, 52, 48, 48, 48}, plants);
+          {50, 54, 50, 50, 50}, plants);
     y = std::max(left, right) + kRowHeight;
     std::vector<const DebriefHour*> order;
     for (const DebriefHour& hour : debrief.hours) order.push_back(&hour);

@@ -1,290 +1,251 @@
-// The model, hour k = 0..L (L = lastHour), pass h = 0..L-1 filling hour h+1:
-// - GA..KE: the start-up counter as a network of states 0..startUpTime per hour, one arc for
-//   "planned above 0 (or regulating)" and one for "planned 0" out of each state; the plant
-//   delivers at hour k exactly when its counter is 0 there, its output then continuous in its
-//   range (planned whole MW and regulated outputs both lie in it). Arcs out of a state above 0
-//   with a plan pay the start-up cost; a delivering hour pays the fixed part.
-// - GT: whole turbines. PS: continuous generation, or whole pumping sets with an overflow
-//   that may stop anywhere; the reservoir balance allows the half MW that rounding adds when it
-//   runs dry or overflows.
-// - A broken-down plant costs nothing from its breakdown pass on, and its output of that hour
-//   still counts in the balance.
-// - Each hour 1..L: outputs + river + shortfall - surplus = demand.
+// The plan model solved by COIN-OR CBC. Each solve forks a child process that loads the
+// programme, solves its relaxation and then the programme itself, and writes what it found into
+// a pipe: CBC's driver keeps state of its own, which a child does not share, and a solve that
+// aborts or outruns its limits ends the child, never the evaluation.
 #include "evaluation/plan_model.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <mutex>
-#include <vector>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
 
-#include "evaluation/plan_replay.h"
+#include "evaluation/plan_mip.h"
 
 namespace evaluation {
 namespace {
 
-constexpr double kRoundingSlack = 0.5;  // MW that Round can add to what the reservoir holds
-constexpr double kRelativeGap = 4e-3;   // the solver stops this near its bound
-constexpr double kTimeLimitSeconds = 60;
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves far more address space than any limit would allow.
+constexpr bool kMayLimitAddressSpace = false;
+#else
+constexpr bool kMayLimitAddressSpace = true;
+#endif
 
-// Columns and rows of a linear programme with integer columns.
-class Programme {
+// The child is killed when it has not answered within this many times its time, plus the
+// grace: a solver on one thread counts its processor time, which a machine shared with others
+// stretches.
+constexpr double kWallPerSolverSecond = 4;
+constexpr double kGraceSeconds = 5;
+constexpr int kNoAnswer = 1;     // the child's exit code when it could not write its answer
+constexpr int kOutOfMemory = 3;  // when the solver threw, as it does without memory  // beyond the
+                                 // solver's own time limit, before it is killed
+
+// What the child writes first, followed by `columns` values of the solution.
+struct ChildAnswer {
+  std::int32_t columns = 0;  // 0: no solution below the cutoff
+  std::int32_t finished = 0;
+  std::int32_t lpSolved = 0;
+  double objective = 0;
+  double bound = 0;
+  double lpValue = 0;
+};
+
+class FileDescriptor {
  public:
-  int Column(double low, double high, double cost, bool integer) {
-    low_.push_back(low);
-    high_.push_back(high);
-    cost_.push_back(cost);
-    integer_.push_back(integer);
-    return static_cast<int>(cost_.size()) - 1;
-  }
-  void AddCost(int column, double cost) { cost_[column] += cost; }
-  struct Term {
-    int column;
-    double factor;
-  };
-  void Row(const std::vector<Term>& terms, double low, double high) {
-    const int row = static_cast<int>(rowLow_.size());
-    for (const Term& t : terms) {
-      rows_.push_back(row);
-      columns_.push_back(t.column);
-      factors_.push_back(t.factor);
-    }
-    rowLow_.push_back(low);
-    rowHigh_.push_back(high);
-  }
-  void Load(OsiClpSolverInterface& solver) const {
-    const CoinPackedMatrix matrix(false, rows_.data(), columns_.data(), factors_.data(),
-                                  static_cast<CoinBigIndex>(factors_.size()));
-    CoinPackedMatrix sized(matrix);
-    sized.setDimensions(static_cast<int>(rowLow_.size()), static_cast<int>(cost_.size()));
-    solver.loadProblem(sized, low_.data(), high_.data(), cost_.data(), rowLow_.data(),
-                       rowHigh_.data());
-    for (std::size_t c = 0; c < integer_.size(); ++c) {
-      if (integer_[c]) solver.setInteger(static_cast<int>(c));
-    }
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Close(); }
+  int Get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
   }
 
  private:
-  std::vector<double> low_, high_, cost_;
-  std::vector<bool> integer_;
-  std::vector<int> rows_, columns_;
-  std::vector<double> factors_;
-  std::vector<double> rowLow_, rowHigh_;
+  int fd_;
 };
 
-constexpr double kInfinity = 1e30;
-constexpr int kNone = -1;
+// A child that is killed and reaped when it is left unwaited.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    Wait();
+  }
+  void Kill() { kill(pid_, SIGKILL); }
+  // The wait status.
+  int Wait() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = 0;
+    return status;
+  }
 
-// The columns of one plant at one hour; kNone where the plant has none.
-struct HourColumns {
-  int output = kNone;         // MW at hour k (GA..KE, GT turbines, PS generation in pass k-1)
-  int delivering = kNone;     // GT
-  int pumping = kNone;        // PS: MW pumped in pass k-1
-  int sets = kNone;           // PS: pumping sets in pass k-1
-  int level = kNone;          // PS: reservoir at hour k
-  std::vector<int> planArcs;  // GA..KE: arcs with a plan out of the states of hour k
+ private:
+  pid_t pid_;
 };
 
-struct Columns {
-  core::HourPlantArray<HourColumns> at{};
-  core::HourArray<int> surplus{};
-  core::HourArray<int> shortfall{};
-};
-
-// The hours from which the plant's cost no longer counts: its breakdown pass, or after L.
-int CostEnd(const DayConditions& conditions, int plant, int last) {
-  const int b = conditions.breakdownPass[plant];
-  return b >= 0 && b <= last ? b : last + 1;
-}
-
-// Outputs exist up to the breakdown pass (its hour still counts in the balance) or to L.
-int OutputEnd(const DayConditions& conditions, int plant, int last) {
-  const int b = conditions.breakdownPass[plant];
-  return b >= 0 && b < last ? b : last;
-}
-
-void AddStartingPlant(Programme& lp, Columns& cols, const DayConditions& conditions,
-                      const RuleFigures& figures, int p, int last) {
-  const int top = figures.newDay.startUpTime[p];
-  const int start = std::clamp<int>(figures.newDay.startUpLeft[p], 0, top);
-  const PlantLimits& limits = figures.limits[p];
-  const double low = std::min(limits.lowest, limits.canRegulate ? limits.regulationLow : kInfinity);
-  const double high = std::max(limits.highest, limits.regulationHigh);
-  const int costEnd = CostEnd(conditions, p, last);
-  const int outputEnd = OutputEnd(conditions, p, last);
-  // into[s]: the arcs of the previous hour that lead to state s of this hour.
-  std::vector<std::vector<int>> into(top + 1);
-  std::vector<bool> reachable(top + 1, false);
-  reachable[start] = true;
-  for (int h = 0; h < outputEnd; ++h) {
-    std::vector<std::vector<int>> next(top + 1);
-    std::vector<bool> nextReachable(top + 1, false);
-    const bool counts = h < costEnd;
-    for (int s = 0; s <= top; ++s) {
-      if (!reachable[s]) continue;
-      const int planned = lp.Column(0, 1, counts && s > 0 ? figures.startingCost[p] : 0, true);
-      const int idle = lp.Column(0, 1, 0, true);
-      cols.at[h][p].planArcs.push_back(planned);
-      const int down = std::max(s - 1, 0);
-      const int up = std::min(s + 1, top);
-      next[down].push_back(planned);
-      next[up].push_back(idle);
-      nextReachable[down] = nextReachable[up] = true;
-      // The arcs out of s carry what arrived in s.
-      std::vector<Programme::Term> flow = {{planned, 1}, {idle, 1}};
-      for (int arc : into[s]) flow.push_back({arc, -1});
-      const double arriving = h == 0 ? 1 : 0;
-      lp.Row(flow, arriving, arriving);
+void Load(const PlanMip& mip, OsiClpSolverInterface& solver) {
+  std::vector<int> rowIndex, columnIndex;
+  std::vector<double> factors, rowLow, rowHigh;
+  for (std::size_t r = 0; r < mip.rows.size(); ++r) {
+    for (const MipTerm& t : mip.rows[r].terms) {
+      rowIndex.push_back(static_cast<int>(r));
+      columnIndex.push_back(t.column);
+      factors.push_back(t.factor);
     }
-    into = next;
-    reachable = nextReachable;
-    // Hour h+1: delivering exactly when the counter is 0.
-    const int k = h + 1;
-    const bool costsAtK = k < costEnd;
-    const int output = lp.Column(0, high, costsAtK ? figures.costPerMw[p] : 0, false);
-    cols.at[k][p].output = output;
-    std::vector<Programme::Term> upper = {{output, 1}};
-    std::vector<Programme::Term> lower = {{output, 1}};
-    for (int arc : into[0]) {
-      upper.push_back({arc, -high});
-      lower.push_back({arc, -low});
-      if (costsAtK) lp.AddCost(arc, figures.deliveringCost[p]);
-    }
-    lp.Row(upper, -kInfinity, 0);
-    lp.Row(lower, 0, kInfinity);
+    rowLow.push_back(mip.rows[r].low);
+    rowHigh.push_back(mip.rows[r].high);
+  }
+  CoinPackedMatrix matrix(false, rowIndex.data(), columnIndex.data(), factors.data(),
+                          static_cast<CoinBigIndex>(factors.size()));
+  matrix.setDimensions(static_cast<int>(mip.rows.size()), mip.Columns());
+  solver.loadProblem(matrix, mip.low.data(), mip.high.data(), mip.cost.data(), rowLow.data(),
+                     rowHigh.data());
+  for (int c = 0; c < mip.Columns(); ++c) {
+    if (mip.integer[c]) solver.setInteger(c);
   }
 }
 
-void AddGasTurbines(Programme& lp, Columns& cols, const DayConditions& conditions,
-                    const RuleFigures& figures, int last) {
-  const int p = core::kGT;
-  const PlantLimits& limits = figures.limits[p];
-  const double turbines = std::floor(limits.highest / limits.step);
-  const int costEnd = CostEnd(conditions, p, last);
-  for (int k = 1; k <= OutputEnd(conditions, p, last); ++k) {
-    const bool counts = k < costEnd;
-    const int n = lp.Column(0, turbines, counts ? figures.costPerMw[p] * limits.step : 0, true);
-    const int on = lp.Column(0, 1, counts ? figures.deliveringCost[p] : 0, true);
-    lp.Row({{n, 1}, {on, -turbines}}, -kInfinity, 0);
-    cols.at[k][p].output = n;
-    cols.at[k][p].delivering = on;
+void LimitResources(const SolveLimits& limits) {
+  if (kMayLimitAddressSpace && limits.memoryBytes > 0) {
+    const rlimit memory{limits.memoryBytes, limits.memoryBytes};
+    setrlimit(RLIMIT_AS, &memory);
   }
+  const double threads = std::max(limits.threads, 1);
+  const auto cpu = static_cast<rlim_t>(std::ceil(threads * limits.seconds + 2 * kGraceSeconds));
+  const rlimit time{cpu, cpu + 1};
+  setrlimit(RLIMIT_CPU, &time);
 }
 
-void AddPumpedStorage(Programme& lp, Columns& cols, const RuleFigures& figures, int last) {
-  const int p = core::kPS;
-  const PlantLimits& limits = figures.limits[p];
-  const double most = -limits.mostPumping;
-  const double sets = std::floor(most / limits.pumpingStep);
-  const double full = figures.fullLevel;
-  const double startLevel = figures.newDay.storageLevel[0];
-  int previousLevel = kNone;
-  for (int h = 0; h < last; ++h) {
-    const int k = h + 1;
-    const int generated = lp.Column(0, limits.highest, figures.costPerMw[p], false);
-    const int pumped = lp.Column(0, most, 0, false);
-    const int n = lp.Column(0, sets, 0, true);
-    const int pumpingMode = lp.Column(0, 1, 0, true);
-    const int overflow = lp.Column(0, 1, 0, true);
-    const int runsDry = lp.Column(0, 1, 0, true);
-    const int level = lp.Column(0, full, 0, false);
-    lp.Row({{generated, 1}, {pumpingMode, limits.highest}}, -kInfinity, limits.highest);
-    lp.Row({{n, 1}, {pumpingMode, -sets}}, -kInfinity, 0);
-    lp.Row({{pumped, 1}, {n, -limits.pumpingStep}}, -kInfinity, 0);
-    lp.Row({{pumped, 1}, {n, -limits.pumpingStep}, {overflow, most}}, 0, kInfinity);
-    lp.Row({{overflow, 1}, {pumpingMode, -1}}, -kInfinity, 0);
-    lp.Row({{runsDry, 1}, {pumpingMode, 1}}, -kInfinity, 1);
-    lp.Row({{level, 1}, {overflow, -full}}, 0, kInfinity);
-    lp.Row({{level, 1}, {runsDry, full}}, -kInfinity, full);
-    // level(k) <= level(h) - generated/600 + pumped/840 + the rounding at either end
-    std::vector<Programme::Term> water = {{level, 1},
-                                          {generated, figures.levelPerMwGenerated},
-                                          {pumped, -figures.levelPerMwPumped},
-                                          {runsDry, -kRoundingSlack * figures.levelPerMwGenerated},
-                                          {overflow, -kRoundingSlack * figures.levelPerMwPumped}};
-    double previous = startLevel;
-    if (previousLevel != kNone) {
-      water.push_back({previousLevel, -1});
-      previous = 0;
-    }
-    lp.Row(water, -kInfinity, previous);
-    cols.at[k][p].output = generated;
-    cols.at[k][p].pumping = pumped;
-    cols.at[k][p].sets = n;
-    cols.at[k][p].level = level;
-    previousLevel = level;
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
   }
-}
-
-void AddBalance(Programme& lp, Columns& cols, const DayConditions& conditions,
-                const RuleFigures& figures, int last) {
-  const double riverMost = figures.newDay.maxPower[core::kLW];
-  for (int k = 1; k <= last; ++k) {
-    const int surplus = lp.Column(0, kInfinity, figures.surplusWeight, false);
-    const int shortfall = lp.Column(0, kInfinity, figures.shortfallWeight, false);
-    std::vector<Programme::Term> terms = {{surplus, -1}, {shortfall, 1}};
-    for (int p = core::kPS; p <= core::kKE; ++p) {
-      const HourColumns& c = cols.at[k][p];
-      if (c.output == kNone) continue;
-      const double factor = p == core::kGT ? figures.limits[p].step : 1;
-      terms.push_back({c.output, factor});
-      if (c.pumping != kNone) terms.push_back({c.pumping, -1});
-    }
-    const double demand = conditions.demand[k] - RiverOutputAt(conditions, k, riverMost);
-    lp.Row(terms, demand, demand);
-    cols.surplus[k] = surplus;
-    cols.shortfall[k] = shortfall;
-  }
-}
-
-// The cost of hour 0, which no plan changes: the plants delivering at the start.
-double HourZeroCost(const DayConditions& conditions, const RuleFigures& figures) {
-  double cost = 0;
-  for (int p = core::kPS; p <= core::kLW; ++p) {
-    const double output = figures.newDay.output[0][p];
-    if (output > 0 && conditions.breakdownPass[p] != 0) {
-      cost += figures.costPerMw[p] * output + figures.deliveringCost[p];
-    }
-  }
-  return cost;
+  return true;
 }
 
 int QuietCallBack(CbcModel*, int) {
   return 0;
 }
 
-ModelPlan ReadPlan(const Columns& cols, const double* x, const RuleFigures& figures, int last) {
-  ModelPlan plan;
-  const auto value = [x](int column) { return column == kNone ? 0.0 : x[column]; };
-  plan.level[0] = figures.newDay.storageLevel[0];
-  for (int p = core::kPS; p <= core::kLW; ++p) plan.output[0][p] = figures.newDay.output[0][p];
-  for (int k = 1; k <= last; ++k) {
-    for (int p = core::kPS; p <= core::kKE; ++p) {
-      const HourColumns& c = cols.at[k][p];
-      if (p == core::kGT) {
-        plan.output[k][p] = std::round(value(c.output)) * figures.limits[p].step;
-        plan.planned[k - 1][p] = plan.output[k][p] > 0;
-      } else if (p == core::kPS) {
-        plan.pumpingSets[k - 1] = static_cast<int>(std::round(value(c.sets)));
-        plan.output[k][p] = value(c.output) - value(c.pumping);
-        plan.planned[k - 1][p] = plan.pumpingSets[k - 1] > 0 || value(c.output) > 0;
-        plan.level[k] = value(c.level);
-      } else {
-        plan.output[k][p] = value(c.output);
+// In the child: solve and write the answer.
+void SolveHere(const PlanMip& mip, double cutoff, const SolveLimits& limits, int fd) {
+  LimitResources(limits);
+  OsiClpSolverInterface solver;
+  Load(mip, solver);
+  solver.messageHandler()->setLogLevel(0);
+  solver.setHintParam(OsiDoReducePrint, true, OsiHintTry);
+  ChildAnswer answer;
+  {
+    OsiClpSolverInterface relaxation(solver);
+    relaxation.messageHandler()->setLogLevel(0);
+    relaxation.initialSolve();
+    answer.lpSolved = relaxation.isProvenOptimal() ? 1 : 0;
+    answer.lpValue = relaxation.getObjValue() + mip.fixedCost;
+  }
+  CbcModel model(solver);
+  model.messageHandler()->setLogLevel(0);
+  CbcSolverUsefulData data;
+  data.noPrinting_ = true;
+  data.useSignalHandler_ = false;
+  CbcMain0(model, data);
+  const std::string gap = std::to_string(limits.wantedGap);
+  const std::string seconds = std::to_string(limits.seconds);
+  const std::string below = std::to_string(cutoff - mip.fixedCost);
+  // CBC's own threads only where asked for: "-threads 0" solves in this thread.
+  const std::string threads = std::to_string(limits.threads > 1 ? limits.threads : 0);
+  std::vector<const char*> arguments = {
+      "evaluation",    "-log",    "0",           "-ratioGap", gap.c_str(),    "-sec",
+      seconds.c_str(), "-cutoff", below.c_str(), "-threads",  threads.c_str()};
+  // One thread keeps to its processor time, so that a busy machine does not weaken the plan;
+  // several, given only while processors are free, to the clock.
+  if (limits.threads > 1) {
+    arguments.push_back("-timeMode");
+    arguments.push_back("elapsed");
+  }
+  if (!limits.presolve) {
+    for (const char* a : {"-presolve", "off", "-preprocess", "off"}) arguments.push_back(a);
+  }
+  arguments.push_back("-solve");
+  arguments.push_back("-quit");
+  CbcMain1(static_cast<int>(arguments.size()), arguments.data(), model, QuietCallBack, data);
+  const double* x = model.bestSolution();
+  answer.finished = model.isSecondsLimitReached() ? 0 : 1;
+  answer.bound = model.getBestPossibleObjValue() + mip.fixedCost;
+  if (x != nullptr) {
+    answer.columns = model.getNumCols();
+    answer.objective = model.getObjValue() + mip.fixedCost;
+  }
+  const bool written =
+      WriteAll(fd, &answer, sizeof answer) &&
+      (x == nullptr || WriteAll(fd, x, sizeof(double) * static_cast<std::size_t>(answer.columns)));
+  _exit(written ? 0 : kNoAnswer);
+}
+
+constexpr int kProgressEveryMs = 250;
+
+// Everything the child writes, until it closes the pipe or the time (with grace) is up.
+bool ReadAnswer(int fd, const SolveLimits& limits, std::string& bytes) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point begin = Clock::now();
+  const Clock::time_point deadline =
+      begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                  kWallPerSolverSecond * limits.seconds + kGraceSeconds));
+  char buffer[1 << 14];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int ready =
+        poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), kProgressEveryMs)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return false;
+    if (ready == 0) {
+      if (limits.progress) {
+        const double used = std::chrono::duration<double>(Clock::now() - begin).count();
+        limits.progress(std::min(used / std::max(limits.seconds, 1e-3), 1.0));
       }
+      continue;
     }
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return true;
+    bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  for (int k = 0; k <= last; ++k) {
-    for (int p = core::kGA; p <= core::kKE; ++p) {
-      double arcs = 0;
-      for (int arc : cols.at[k][p].planArcs) arcs += x[arc];
-      plan.planned[k][p] = arcs > 0.5;
-    }
+}
+
+std::string FailureOf(int status, bool timedOut) {
+  if (timedOut) return "der Löser brauchte länger als erlaubt";
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    if (signal == SIGXCPU) return "der Löser brauchte länger als erlaubt";
+    std::string text = "der Löser brach ab (Signal ";
+    text += std::to_string(signal);
+    text += ", ";
+    text += strsignal(signal);
+    text += ")";
+    return text;
   }
-  return plan;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory)
+    return "der Löser bekam nicht genug Speicher";
+  return "der Löser gab keine Antwort";
 }
 
 }  // namespace
@@ -293,50 +254,66 @@ bool PlanModelAvailable() {
   return true;
 }
 
-ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& figures,
-                         double cutoff) {
-  static std::mutex solverInUse;
-  const std::lock_guard<std::mutex> lock(solverInUse);
-  const int last = std::clamp(conditions.lastHour, 0, core::kLastHour);
-  Programme lp;
-  Columns cols;
-  for (int p = core::kGA; p <= core::kKE; ++p)
-    AddStartingPlant(lp, cols, conditions, figures, p, last);
-  AddGasTurbines(lp, cols, conditions, figures, last);
-  AddPumpedStorage(lp, cols, figures, last);
-  AddBalance(lp, cols, conditions, figures, last);
-
-  OsiClpSolverInterface solver;
-  lp.Load(solver);
-  solver.messageHandler()->setLogLevel(0);
-  solver.setHintParam(OsiDoReducePrint, true, OsiHintTry);
-  CbcModel model(solver);
-  model.messageHandler()->setLogLevel(0);
-  CbcSolverUsefulData data;
-  data.noPrinting_ = true;
-  data.useSignalHandler_ = false;
-  CbcMain0(model, data);
-  const double fixed = HourZeroCost(conditions, figures);
-  const std::string gap = std::to_string(kRelativeGap);
-  const std::string seconds = std::to_string(kTimeLimitSeconds);
-  const std::string below = std::to_string(cutoff - fixed);
-  const char* arguments[] = {"evaluation", "-log",          "0",       "-ratioGap",   gap.c_str(),
-                             "-sec",       seconds.c_str(), "-cutoff", below.c_str(), "-threads",
-                             "0",          "-solve",        "-quit"};
-  CbcMain1(static_cast<int>(std::size(arguments)), arguments, model, QuietCallBack, data);
-
-  // No plan below the cutoff when the search ran to its end without one.
-  const bool exhausted = !model.isSecondsLimitReached() && model.bestSolution() == nullptr;
-  const double bound = exhausted ? cutoff : model.getBestPossibleObjValue() + fixed;
-  const double* x = model.bestSolution();
-  ModelPlan plan;
-  if (x != nullptr) {
-    plan = ReadPlan(cols, x, figures, last);
-    plan.solved = true;
-    plan.score = model.getObjValue() + fixed;
+MipSolution SolvePlanMip(const PlanMip& mip, double cutoff, const SolveLimits& limits) {
+  MipSolution solution;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    solution.failed = true;
+    solution.failure = std::string("kein Kanal zum Löser: ") + std::strerror(errno);
+    return solution;
   }
-  plan.bound = std::min({bound, cutoff, x != nullptr ? plan.score : cutoff});
-  return plan;
+  FileDescriptor reading(fds[0]);
+  FileDescriptor writing(fds[1]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    reading.Close();
+    // Nothing may leave the child but its answer: out of memory, the solver throws.
+    try {
+      SolveHere(mip, cutoff, limits, writing.Get());
+    } catch (...) {
+      _exit(kOutOfMemory);
+    }
+    _exit(kNoAnswer);
+  }
+  if (pid < 0) {
+    solution.failed = true;
+    solution.failure = std::string("kein Prozess für den Löser: ") + std::strerror(errno);
+    return solution;
+  }
+  Child child(pid);
+  writing.Close();
+  std::string bytes;
+  const bool complete = ReadAnswer(reading.Get(), limits, bytes);
+  if (!complete) child.Kill();
+  const int status = child.Wait();
+  ChildAnswer answer;
+  const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!complete || !exited || bytes.size() < sizeof answer) {
+    solution.failed = true;
+    solution.failure = FailureOf(status, !complete);
+    return solution;
+  }
+  std::memcpy(&answer, bytes.data(), sizeof answer);
+  const std::size_t expected =
+      sizeof answer + sizeof(double) * static_cast<std::size_t>(std::max(answer.columns, 0));
+  if (bytes.size() != expected || (answer.columns != 0 && answer.columns != mip.Columns())) {
+    solution.failed = true;
+    solution.failure = "die Antwort des Lösers war unvollständig";
+    return solution;
+  }
+  solution.finished = answer.finished != 0;
+  solution.lpSolved = answer.lpSolved != 0;
+  solution.lpValue = answer.lpValue;
+  solution.bound = answer.bound;
+  if (answer.columns > 0) {
+    solution.x.resize(static_cast<std::size_t>(answer.columns));
+    std::memcpy(solution.x.data(), bytes.data() + sizeof answer,
+                sizeof(double) * solution.x.size());
+    solution.score = answer.objective;
+  } else if (solution.finished) {
+    solution.bound = cutoff;  // the search ran to its end without a solution below the cutoff
+  }
+  return solution;
 }
 
 }  // namespace evaluation

@@ -1,15 +1,22 @@
-// The day as a mixed-integer programme: every rule-abiding plan is one of its solutions, so the
-// bound the solver proves holds for every plan. Solved with COIN-OR CBC where the build has it.
+// The plan model's solutions and the solver that finds them: COIN-OR CBC where the build has
+// it, each solve in a child process of its own, so that solves run side by side, and a solver
+// that fails (an assertion, its time or memory limit) ends only its own solve.
 #pragma once
 
-#include "evaluation/best_plan.h"
-#include "evaluation/rule_figures.h"
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/day_state.h"
 
 namespace evaluation {
 
-// What the solver chose, hour by hour.
+struct PlanMip;
+
+// A plan, hour by hour, as the search or the solver chose it.
 struct ModelPlan {
-  bool solved = false;  // the solver found a plan
+  bool solved = false;  // a plan was found
   double score = 0;     // the model's score of the plan
   double bound = 0;     // no plan scores below this
   // The planned output of each plant at hour k, 0..lastHour (PS negative while pumping).
@@ -20,13 +27,32 @@ struct ModelPlan {
   core::HourArray<double> level{};     // PS's reservoir at hour k
 };
 
-// False when the build holds no solver; SolvePlanModel then finds nothing and its bound is 0.
+struct SolveLimits {
+  double seconds = 20;  // of one solve: processor time on one thread, else the clock's
+  std::size_t memoryBytes = std::size_t{2} << 30;  // address space of the solving process
+  double wantedGap = 5e-4;                         // relative: the solver stops this near its bound
+  bool presolve = true;
+  int threads = 1;  // of the solver within the solve
+  // Called now and then while the solver works, with the share of its time used (0..1).
+  std::function<void(double share)> progress;
+};
+
+struct MipSolution {
+  bool finished = false;  // the solver ran to its end (or its gap) within the limits
+  bool failed = false;    // the solving process ended without an answer
+  std::string failure;    // why, in German, when failed
+  std::vector<double> x;  // the best solution below the cutoff; empty when none
+  double score = 0;       // its objective plus the fixed cost
+  double bound = 0;       // the solver's bound (with the fixed cost); the cutoff when it
+                          // proved that no solution lies below it
+  double lpValue = 0;     // the relaxation's own optimum, with the fixed cost
+  bool lpSolved = false;
+};
+
+// False when the build holds no solver; SolvePlanMip then fails at once.
 bool PlanModelAvailable();
 
-// Calls are serialised: the solver's driver keeps state of its own.
-// Only plans scoring below `cutoff` are looked for; the bound is at most the cutoff, and is
-// the cutoff when the solver finds that no plan scores below it.
-ModelPlan SolvePlanModel(const DayConditions& conditions, const RuleFigures& figures,
-                         double cutoff);
+// Solutions scoring below `cutoff` only.
+MipSolution SolvePlanMip(const PlanMip& mip, double cutoff, const SolveLimits& limits);
 
 }  // namespace evaluation

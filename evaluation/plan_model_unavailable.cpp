@@ -7,8 +7,11 @@ bool PlanModelAvailable() {
   return false;
 }
 
-ModelPlan SolvePlanModel(const DayConditions&, const RuleFigures&, double) {
-  return {};
+MipSolution SolvePlanMip(const PlanMip&, double, const SolveLimits&) {
+  MipSolution solution;
+  solution.failed = true;
+  solution.failure = "kein Löser in diesem Programm";
+  return solution;
 }
 
 }  // namespace evaluation

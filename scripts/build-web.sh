@@ -20,5 +20,8 @@ cp build/web-build/simulator_offline.html build/web-build/printer_setup_offline.
 cp build/web-build/evaluation.html build/web-build/evaluation_page.js \
   build/web-build/evaluation_worker.js build/web-build/evaluation_worker.wasm \
   build/web-build/evaluation_offline.html build/web/
+# Installable and offline over HTTP(S): the manifest, its icon and the service worker.
+cp platform/web/manifest.webmanifest platform/web/service_worker.js packaging/kalvanor.svg \
+  build/web/
 echo "Web pages in build/web: index.html, printer_setup.html (serve the folder over http) and" \
   "simulator_offline.html, printer_setup_offline.html (open from the file system)"

@@ -13,7 +13,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux xvfb poppler-utils
-  emscripten chromium
+  emscripten chromium firefox-esr webkit2gtk-driver
   dpkg-dev lintian librsvg2-bin desktop-file-utils man-db
   libboost-dev nlohmann-json3-dev libsqlite3-dev libqrencode-dev libssl-dev zlib1g-dev
 )
@@ -82,14 +82,16 @@ apt_install() {
   apt_get install -y --no-install-recommends "$@"
 }
 
-# puppeteer-core for the web pages' tests in Chromium, from npm (it brings no browser of its own).
+# puppeteer-core (Chromium, Firefox) and selenium-webdriver (WebKitGTK) for the web pages' tests,
+# from npm (they bring no browser of their own).
 install_web_test_modules() {
   local dir
   dir="$(dirname "$0")/../tests/web"
-  [ -d "$dir/node_modules/puppeteer-core" ] && return 0
+  [ -d "$dir/node_modules/puppeteer-core" ] && [ -d "$dir/node_modules/selenium-webdriver" ] &&
+    return 0
   # Debian's npm where the machine's Node.js brings none of its own.
   command -v npm >/dev/null || apt_install npm || return 0
-  echo "Installiere / installing puppeteer-core (tests/web/node_modules)"
+  echo "Installiere / installing puppeteer-core and selenium-webdriver (tests/web/node_modules)"
   npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error </dev/null ||
     echo "puppeteer-core not installed: the web pages will not be tested" >&2
 }

@@ -281,6 +281,13 @@
       cell(row, '');
       cell(row, number(detail.best.bound) + (detail.best.proven ? ' (bewiesen)' : ''), 'number');
     }
+    const debrief = byId('detail-debrief');
+    debrief.textContent = '';
+    for (const sentence of detail.debrief || []) {
+      const item = document.createElement('li');
+      item.textContent = sentence;
+      debrief.appendChild(item);
+    }
     byId('detail').scrollIntoView();
   }
   byId('detail-close').addEventListener('click', () => { byId('detail').hidden = true; });

@@ -10,6 +10,7 @@
 #include "evaluation/console_report.h"
 #include "evaluation/csv_report.h"
 #include "evaluation/number_format.h"
+#include "evaluation/shown_text.h"
 #include "evaluation/web/web_evaluation.h"
 
 namespace evaluation::web {
@@ -121,7 +122,29 @@ class PageClassCalls {
     return array;
   }
 
-  val Notes() const { return Texts(class_.Notes()); }
+  // The listing's notes, then per day what the program notes: incomplete, as good as the best
+  // plan, stored results that differ, not begun.
+  val Notes() const {
+    const ClassEvaluation& evaluation = class_.Evaluation();
+    std::vector<std::string> notes = class_.Notes();
+    for (const EvaluatedDay& day : evaluation.ranking) {
+      const std::string& name = evaluation.FileOf(day).name;
+      const DayReview& review = day.review;
+      if (!review.complete) {
+        notes.push_back(name + ": unvollständig, gespeichert in Stunde " +
+                        std::to_string(review.savedHour) + "; bewertet bis Stunde " +
+                        std::to_string(review.judgedHour));
+      }
+      if (day.asGoodAsBest) notes.push_back(name + ": " + kAsGoodAsBest);
+      if (review.storedDiffering) {
+        notes.push_back(name + ": die gespeicherten Ergebnisse weichen ab");
+      }
+    }
+    for (std::size_t file : evaluation.notBegun) {
+      notes.push_back(evaluation.files[file].name + ": " + kNotBegun);
+    }
+    return Texts(notes);
+  }
 
   // The workers' replies, in the order of Searches().
   bool Rank(const val& replies) {
@@ -145,21 +168,20 @@ class PageClassCalls {
   val Ranking() const {
     const ClassEvaluation& evaluation = class_.Evaluation();
     val rows = val::array();
-    std::size_t rank = 0;
     for (const EvaluatedDay& day : evaluation.ranking) {
       const DayReview& review = day.review;
       const DayReference& reference = evaluation.ReferenceOf(day);
       val row = val::object();
-      row.set("rank", std::to_string(++rank) + ".");
+      row.set("rank", std::to_string(day.rank) + ".");
       row.set("name", evaluation.FileOf(day).name);
       row.set("group", GroupName(day.group));
       row.set("hour", review.savedHour);
-      row.set("state", std::string(review.complete ? "vollständig" : "unvollständig"));
+      row.set("state", StateText(review));
       row.set("cost", GermanNumber(review.figures.cost));
       row.set("surplus", GermanNumber(review.figures.surplus));
       row.set("shortfall", GermanNumber(review.figures.shortfall));
       row.set("score", GermanNumber(review.figures.Score()));
-      row.set("distance", GermanPercent(day.distance));
+      row.set("distance", DistanceText(day));
       row.set("optimum", GermanNumber(reference.Optimum()));
       row.set("meritOrder", GermanNumber(reference.meritOrder.figures.Score()));
       row.set("demand", GermanNumber(review.figures.demand));
@@ -169,6 +191,7 @@ class PageClassCalls {
       row.set("reference", static_cast<int>(day.reference));
       row.set("scoreValue", review.figures.Score());
       row.set("distanceValue", day.distance);
+      row.set("asGoodAsBest", day.asGoodAsBest);
       rows.call<void>("push", row);
     }
     return rows;
@@ -199,7 +222,7 @@ class PageClassCalls {
     for (const DayFile& file : class_.Evaluation().files) {
       if (file.Accepted()) continue;
       val object = val::object();
-      object.set("path", file.path.string());
+      object.set("path", ShownText(file.path.string()));
       object.set("reason", file.refusal);
       array.call<void>("push", object);
     }
@@ -216,16 +239,30 @@ class PageClassCalls {
     const DayReview& review = day.review;
     const core::DayState& own = evaluation.FileOf(day).day;
     const BestPlan& best = evaluation.ReferenceOf(day).best;
-    const int last = review.savedHour;
+    const int last = review.judgedHour;
+    const Debrief debrief = DebriefOf(evaluation, day);
     val page = val::object();
     page.set("name", evaluation.FileOf(day).name);
     page.set("lastHour", last);
     page.set("complete", review.complete);
     page.set("figures", FiguresText(review.figures));
     page.set("bestFigures", FiguresText(best.plan.figures));
-    page.set("distance", GermanPercent(day.distance));
+    page.set("distance", DistanceText(day));
+    page.set("savedHour", review.savedHour);
+    page.set("asGoodAsBest", day.asGoodAsBest);
     page.set("planName", PlanName(day.reference));
-    page.set("sentences", Texts(DebriefSentences(review, best)));
+    page.set("sentences", Texts(debrief.sentences));
+    val plants = val::array();
+    for (const DebriefPlant& plant : debrief.plants) {
+      val object = val::object();
+      object.set("code", plant.code);
+      object.set("energy", GermanNumber(plant.pupilEnergy));
+      object.set("bestEnergy", GermanNumber(plant.bestEnergy));
+      object.set("cost", GermanNumber(plant.pupilCost));
+      object.set("bestCost", GermanNumber(plant.bestCost));
+      plants.call<void>("push", object);
+    }
+    page.set("debriefPlants", plants);
     page.set("demand", HourValues(own.demand, last));
     page.set("delivered", HourValues(own.totalOutput, last));
     page.set("bestDelivered", HourValues(best.plan.day.totalOutput, last));

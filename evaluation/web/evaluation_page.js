@@ -8,6 +8,7 @@
     state: 'loading',  // loading, ready, working, done, error
     runs: 0,
     lastRunMs: null,
+    lastRunParts: null,  // the run's parts in ms: files copied, plans searched, ranked, shown
     workers: 0,
     ranking: [],
     references: [],
@@ -180,6 +181,7 @@
       const { tops, tooLarge } = await writeClass(folder);
       if (pageClass) pageClass.delete();
       pageClass = new Module.PageClass(tops, tooLarge);
+      const listed = performance.now();
       const records = pageClass.searches();
       const count = records.length;
       const plans = count === 1 ? 'besten Plan' : 'beste Pläne';
@@ -191,11 +193,16 @@
       if (run !== kv.runs) return;
       const failed = replies.find((reply) => !reply.ok);
       if (failed) throw new Error(failed.message);
+      const searched = performance.now();
       if (!pageClass.rank(replies)) throw new Error('ein bester Plan ist unbrauchbar');
       Module.FS.chdir('/');
       removeTree(folder);
+      const ranked = performance.now();
       show();
-      kv.lastRunMs = performance.now() - started;
+      const shown = performance.now();
+      kv.lastRunMs = shown - started;
+      kv.lastRunParts = { files: listed - started, search: searched - listed,
+        rank: ranked - searched, show: shown - ranked };
       const days = kv.ranking.length;
       setStatus(days + (days === 1 ? ' Tag' : ' Tage') + ' ausgewertet in ' +
         (kv.lastRunMs / 1000).toFixed(1).replace('.', ',') + ' s (' + count + ' ' +
@@ -309,7 +316,7 @@
       item.append(element('strong', reference.name), document.createTextNode(', ' + reference.days),
         element('br'), document.createTextNode(reference.optimum + '; untere Schranke ' +
           reference.boundText + '; ' + reference.meritOrder + ' '));
-      const link = element('a', plans[r].name + ' herunterladen');
+      const link = element('a', plans[r].name + ' herunterladen', 'download');
       link.href = '#';
       link.addEventListener('click', (event) => {
         event.preventDefault();
@@ -522,18 +529,38 @@
     return table;
   }
 
-  function dayPage(day, rank) {
+  // Per plant the energy and the cost, the day's beside the best plan's.
+  function plantTable(day) {
+    const table = element('table');
+    const head = element('tr');
+    for (const title of ['Kraftwerk', 'MWh', 'MWh bester Plan', 'Kosten', 'Kosten bester Plan']) {
+      head.append(element('th', title));
+    }
+    table.append(head);
+    for (const plant of day.debriefPlants) {
+      const line = element('tr');
+      line.append(element('td', plant.code));
+      for (const key of ['energy', 'bestEnergy', 'cost', 'bestCost']) {
+        line.append(element('td', plant[key], 'number'));
+      }
+      table.append(line);
+    }
+    return table;
+  }
+
+  function dayPage(day, index, rank) {
     const section = element('section', undefined, 'day');
-    section.id = 'tag-' + rank;
-    const title = element('h2', rank + '. ' + day.name);
+    section.id = 'tag-' + index;
+    const title = element('h2', rank + ' ' + day.name);
     section.append(title);
     section.append(element('p', (day.complete ? 'vollständig' : 'unvollständig, bewertet bis Stunde ' +
       day.lastHour) + '; Abstand zum besten Plan ' + day.distance + '.', 'note'));
     section.append(figuresTable(day));
-    section.append(element('h3', 'Nachbesprechung'));
+    section.append(element('h3', 'Wo es am meisten kostete'));
     const debrief = element('ul', undefined, 'debrief');
     for (const sentence of day.sentences) debrief.append(element('li', sentence));
-    section.append(debrief);
+    if (day.sentences.length === 0) debrief.append(element('li', 'In keiner Stunde mehr als der beste Plan.'));
+    section.append(debrief, plantTable(day));
     const charts = element('div', undefined, 'charts');
     const scale = plantScale(day.plants, day.bestPlants);
     charts.append(demandChart(day), plantChart(day.plants, scale, 'Leistung der Kraftwerke'),
@@ -553,7 +580,7 @@
     showList('refused-box', 'refused', kv.refusals.map((r) => r.path + ': ' + r.reason));
     showList('notes-box', 'notes', kv.notes);
     const days = byId('days');
-    days.replaceChildren(...kv.ranking.map((row, i) => dayPage(pageClass.dayPage(i), i + 1)));
+    days.replaceChildren(...kv.ranking.map((row, i) => dayPage(pageClass.dayPage(i), i + 1, row.rank)));
   }
 
   // --- the page's controls -------------------------------------------------------------------

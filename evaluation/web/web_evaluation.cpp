@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "evaluation/day_plausibility.h"
+#include "evaluation/debrief.h"
 #include "evaluation/number_format.h"
 #include "platform/host/host_files.h"
 
@@ -18,12 +18,20 @@ std::string HourText(int hour) {
   return std::to_string(hour) + " Uhr";
 }
 
-// Reads the file, and refuses a day that the simulator cannot produce or whose tables are edited.
-void ReadCheckedDayFile(DayFile& file) {
-  ReadDayFile(file);
-  if (!file.Accepted()) return;
-  file.refusal = CheckDayPlausibility(file.day);
-  if (file.refusal.empty()) file.refusal = EditedTablesText(file.day);
+// The conditions that the class measures a reviewed day against: up to the hour it is judged at.
+DayConditions JudgedConditions(const core::DayState& day, const DayReview& review) {
+  DayConditions conditions = ConditionsOf(day);
+  conditions.lastHour = review.judgedHour;
+  return conditions;
+}
+
+// The debrief's sentences, and where it has fewer than three (a day close to the best plan),
+// the sentences of the figures after them.
+std::array<std::string, 3> SentencesOf(const core::DayState& day, const DayReview& review,
+                                       const BestPlan& best) {
+  std::vector<std::string> sentences = DebriefSentences(day, best.plan.day, review.judgedHour);
+  for (const std::string& sentence : FigureSentences(review, best)) sentences.push_back(sentence);
+  return {sentences[0], sentences[1], sentences[2]};
 }
 
 }  // namespace
@@ -37,13 +45,13 @@ RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
     judgement.refusal = UnreadableText(written, static_cast<std::int64_t>(record.size()));
     return judgement;
   }
-  ReadCheckedDayFile(file);
+  ReadDayFile(file);
   if (!file.Accepted()) {
     judgement.refusal = file.refusal;
     return judgement;
   }
   const DayReview review = ReviewDay(file.day);
-  const DayConditions conditions = ConditionsOf(file.day);
+  const DayConditions conditions = JudgedConditions(file.day, review);
   const DayReference reference{conditions, FindBestPlan(conditions), {}};
   judgement.hour = review.savedHour;
   judgement.complete = review.complete;
@@ -51,7 +59,7 @@ RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
   judgement.best = reference.best;
   judgement.gapPercent = OptimalityGapPercent(reference);
   judgement.distancePercent = DistancePercent(judgement.score, reference.Optimum());
-  judgement.sentences = DebriefSentences(review, reference.best);
+  judgement.sentences = SentencesOf(file.day, review, reference.best);
   judgement.bestRecord = core::EncodeDayState(reference.best.plan.day);
   return judgement;
 }
@@ -74,16 +82,17 @@ PageClass::PageClass(const std::vector<std::filesystem::path>& arguments,
       if (file.path == path) file.refusal = UnreadableText(EFBIG, size);
     }
     if (!file.Accepted()) continue;
-    // A refused file keeps its reason in the class, which then does not read it again.
-    ReadCheckedDayFile(file);
-    if (!file.Accepted()) continue;
-    const DayConditions conditions = ConditionsOf(file.day);
+    // The class reads the files again itself, with every check of the program.
+    DayFile read = file;
+    ReadDayFile(read);
+    if (!read.Accepted() || IsNotBegun(read.day)) continue;
+    const DayConditions conditions = JudgedConditions(read.day, ReviewDay(read.day));
     bool known = false;
     for (const DayConditions& other : conditions_)
       known = known || SameConditions(other, conditions);
     if (known) continue;
     conditions_.push_back(conditions);
-    searches_.push_back(core::EncodeDayState(file.day));
+    searches_.push_back(core::EncodeDayState(read.day));
   }
 }
 
@@ -95,19 +104,21 @@ bool PageClass::Rank(const std::vector<FoundPlan>& plans) {
     if (!plan) return false;
     best.push_back(std::move(*plan));
   }
+  bool missing = false;
   PlanSearch search;
-  search.best = [this, &best](const DayConditions& conditions) {
+  search.best = [this, &best, &missing](const DayConditions& conditions) {
     for (std::size_t i = 0; i < conditions_.size(); ++i) {
       if (SameConditions(conditions_[i], conditions)) return best[i];
     }
+    missing = true;
     return BestPlan{};
   };
   // The best plans are found already: one thread looks them up and plays the merit order.
   evaluation_ = EvaluateClass(listed_, {}, 1, search);
-  return true;
+  return !missing;
 }
 
-std::array<std::string, 3> DebriefSentences(const DayReview& review, const BestPlan& best) {
+std::array<std::string, 3> FigureSentences(const DayReview& review, const BestPlan& best) {
   const DayFigures& own = review.figures;
   const DayFigures& plan = best.plan.figures;
   const std::string first = "Bis Stunde " + std::to_string(review.savedHour) + " kostete der Tag " +

@@ -72,6 +72,6 @@ class PageClass {
 };
 
 // The three sentences of a day's debrief.
-std::array<std::string, 3> DebriefSentences(const DayReview& review, const BestPlan& best);
+std::array<std::string, 3> FigureSentences(const DayReview& review, const BestPlan& best);
 
 }  // namespace evaluation::web

@@ -38,6 +38,7 @@ struct PcConfig {
   std::shared_ptr<PrinterSink> printer{};
   std::string programName{};        // ParamStr(0)
   std::vector<std::string> args{};  // the program's own command line
+  HostCalls* host = &SystemHostCalls();  // the calls by which the drives' files are written
 };
 
 class EmulatedPc final : public Pc, public Machine {

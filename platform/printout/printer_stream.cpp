@@ -129,13 +129,13 @@ void PrinterStreamParser::TakePlain(std::uint8_t byte, std::vector<PrinterComman
       Start(Kind::kUnread);
       state_ = State::kAfterEsc;
       return;
-    case kCarriageReturn:
+    case kCarriageReturnCode:
       Start(Kind::kCarriageReturn);
       break;
-    case kLineFeed:
+    case kLineFeedCode:
       Start(Kind::kLineFeed);
       break;
-    case kBell:
+    case kBellCode:
       Start(Kind::kBell);
       break;
     default:
@@ -204,7 +204,7 @@ void PrinterStreamParser::TakeCount(std::uint8_t byte, std::vector<PrinterComman
 }
 
 void PrinterStreamParser::TakeSkipped(std::uint8_t byte, std::vector<PrinterCommand>& out) {
-  if (byte != kCarriageReturn) {
+  if (byte != kCarriageReturnCode) {
     ++dataBytes_;
     return;
   }

@@ -12,9 +12,9 @@
 namespace platform::printout {
 
 inline constexpr std::uint8_t kEsc = 27;
-inline constexpr std::uint8_t kBell = 7;
-inline constexpr std::uint8_t kLineFeed = 10;
-inline constexpr std::uint8_t kCarriageReturn = 13;
+inline constexpr std::uint8_t kBellCode = 7;
+inline constexpr std::uint8_t kLineFeedCode = 10;
+inline constexpr std::uint8_t kCarriageReturnCode = 13;
 
 // A bit-image density: columns per inch and dots per column (8 or 24).
 struct BitImageMode {

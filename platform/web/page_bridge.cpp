@@ -25,9 +25,11 @@ EM_JS(int, kv_next_key_event, (char* code, int codeSize, char* key, int keySize)
 
 EM_ASYNC_JS(void, kv_await_key_event, (int timeoutMs), { await Module.kv.keyEvent(timeoutMs); });
 
-// No arrow functions in these bodies: clang-format takes => for C++ and splits it.
-EM_ASYNC_JS(void, kv_await_page, (int milliseconds),
-            { await new Promise(function(resolve) { setTimeout(resolve, milliseconds); }); });
+EM_ASYNC_JS(void, kv_await_page, (int milliseconds), { await Module.kv.sleep(milliseconds); });
+
+EM_JS(double, kv_now, (), { return Module.kv.now(); });
+
+EM_JS(int, kv_clock_virtual, (), { return Module.kv.clockVirtual() ? 1 : 0; });
 
 EM_JS(void, kv_show_picture, (const std::uint32_t* rgba, int width, int height),
       { Module.kv.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
@@ -44,7 +46,35 @@ EM_JS(void, kv_play_sweep, (const std::int32_t* ramps, int count),
 
 EM_JS(void, kv_ring_bell, (), { Module.kv.ringBell(); });
 
-EM_ASYNC_JS(void, kv_persist_drives, (), { await Module.kv.persistDrives(); });
+EM_JS(void, kv_show_speaker_text, (const char32_t* text, int count), {
+  Module.kv.showSpeaker(String.fromCodePoint.apply(null, HEAPU32.subarray(text >> 2, (text >> 2) + count)));
+});
+
+EM_ASYNC_JS(int, kv_store_drive_file, (const char* name, int nameSize, const std::uint8_t* bytes,
+                                       int size),
+            {
+              const kept = await Module.kv.storeDriveFile(UTF8ToString(name, nameSize),
+                                                          HEAPU8.slice(bytes, bytes + size));
+              return kept ? 1 : 0;
+            });
+
+EM_ASYNC_JS(void, kv_keep_day_copy, (const std::uint8_t* record, int size, int hour, int finished),
+            { await Module.kv.keepDay(HEAPU8.slice(record, record + size), hour, finished != 0); });
+
+EM_JS(void, kv_tell_constants,
+      (int dayFileBytes, int dayNameLetters, int bellHertz, int bellMs, int unitsPerInch,
+       int pageWidth, int pageHeight),
+      {
+        Module.kv.takeConstants({
+          dayFileBytes : dayFileBytes,
+          dayNameLetters : dayNameLetters,
+          bellHertz : bellHertz,
+          bellMs : bellMs,
+          unitsPerInch : unitsPerInch,
+          pageWidth : pageWidth,
+          pageHeight : pageHeight
+        });
+      });
 
 EM_JS(void, kv_show_printout,
       (const std::int32_t* runs, int count, int needles, const char* notes, int notesSize), {
@@ -85,7 +115,11 @@ void AwaitPage(int milliseconds) {
 }
 
 double PageNowMs() {
-  return emscripten_get_now();
+  return kv_now();
+}
+
+bool PageClockVirtual() {
+  return kv_clock_virtual() != 0;
 }
 
 void ShowPicture(std::span<const std::uint32_t> rgba, int width, int height) {
@@ -112,8 +146,22 @@ void RingBell() {
   kv_ring_bell();
 }
 
-void PersistDrives() {
-  kv_persist_drives();
+void ShowSpeakerText(std::u32string_view text) {
+  kv_show_speaker_text(text.data(), static_cast<int>(text.size()));
+}
+
+bool StoreDriveFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+  return kv_store_drive_file(name.data(), static_cast<int>(name.size()), bytes.data(),
+                             static_cast<int>(bytes.size())) != 0;
+}
+
+void KeepDayCopy(std::span<const std::uint8_t> record, int hour, bool finished) {
+  kv_keep_day_copy(record.data(), static_cast<int>(record.size()), hour, finished ? 1 : 0);
+}
+
+void TellPageConstants(const PageConstants& c) {
+  kv_tell_constants(c.dayFileBytes, c.dayNameLetters, c.bellHertz, c.bellMs, c.unitsPerInch,
+                    c.pageWidth, c.pageHeight);
 }
 
 void ShowPrintout(std::span<const std::int32_t> dotRuns, int needles, std::string_view notes) {

@@ -28,10 +28,14 @@ std::optional<PageKeyEvent> NextPageKeyEvent();
 // Waits for the next key event, or at most timeoutMs (-1: without limit). Returns at once when
 // one is waiting. The program is suspended meanwhile and takes no processor time.
 void AwaitPageKeyEvent(int timeoutMs);
-// Lets the page run (its events, its drawing) for about this long.
+// Lets the page run (its events, its drawing) for about this long; on the page's virtual clock
+// the time passes at once.
 void AwaitPage(int milliseconds);
-// Milliseconds of the page's clock.
+// Milliseconds of the page's clock, real or virtual.
 double PageNowMs();
+// True while the page runs on its virtual clock: the program's pauses pass at once and a wait
+// for a key lets no time pass.
+bool PageClockVirtual();
 
 // The picture of the screen, 0xAABBGGRR per pixel (the canvas's byte order), row by row.
 void ShowPicture(std::span<const std::uint32_t> rgba, int width, int height);
@@ -46,9 +50,28 @@ void SetTone(int hertz);
 // now on in the page's own time; its last tone stays on until the next SetTone.
 void PlaySweep(std::span<const std::int32_t> ramps);
 void RingBell();
+// What the speaker does, for the page's indicator beside the sound button; empty when quiet.
+void ShowSpeakerText(std::u32string_view text);
 
-// Writes drive C: to the browser's storage and waits until it is kept there.
-void PersistDrives();
+// Keeps a file of drive C: in the browser's storage and waits until it is kept there; false
+// when the browser refused it, as a full disk refuses a write.
+bool StoreDriveFile(std::string_view name, std::span<const std::uint8_t> bytes);
+
+// The page's own copy of the day (the day so far or the finished day), kept in the browser's
+// storage and handed to the page's listeners; waits until it is kept.
+void KeepDayCopy(std::span<const std::uint8_t> record, int hour, bool finished);
+
+// The figures of the program that the page needs, told once as the program starts.
+struct PageConstants {
+  int dayFileBytes = 0;
+  int dayNameLetters = 0;
+  int bellHertz = 0;
+  int bellMs = 0;
+  int unitsPerInch = 0;
+  int pageWidth = 0;
+  int pageHeight = 0;
+};
+void TellPageConstants(const PageConstants& constants);
 
 // A printout laid out on an A4 page: the dot rectangles (x, y, width, height in 1/2160 inch
 // each), the needle count and the notes (UTF-8 lines).

@@ -1,7 +1,6 @@
 #include "platform/web/web_front_end.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/pc/cell_look.h"
 #include "platform/pc/screen_text.h"
@@ -15,23 +14,6 @@ namespace {
 // often.
 constexpr double kPollYieldMs = 50;
 
-// What changes when the program writes, renames or erases a file of the directory.
-std::string DirectoryState(const std::filesystem::path& directory) {
-  std::string state;
-  std::error_code error;
-  std::filesystem::directory_iterator entries(directory, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    std::error_code ignored;
-    state += entries->path().filename().string();
-    state += '\t' + std::to_string(static_cast<unsigned long long>(entries->file_size(ignored)));
-    state += '\t' +
-             std::to_string(static_cast<long long>(
-                 entries->last_write_time(ignored).time_since_epoch().count())) +
-             '\n';
-  }
-  return state;
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
@@ -40,20 +22,23 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(std::filesystem::path driveC)
-    : driveC_(std::move(driveC)),
-      driveState_(DirectoryState(driveC_)),
-      startMs_(PageNowMs()),
-      yieldedAtMs_(startMs_) {}
+WebFrontEnd::WebFrontEnd() : startMs_(PageNowMs()), yieldedAtMs_(startMs_) {}
+
+int WebFrontEnd::MsUntilChange() const {
+  const int speaker = speaker_.MsUntilChange(NowMs());
+  const int blink = blinking_ ? MsUntilBlinkChange(NowMs()) : -1;
+  if (speaker < 0 || blink < 0) return std::max(speaker, blink);
+  return std::min(speaker, blink);
+}
 
 void WebFrontEnd::WaitForKey(Machine& machine) {
-  PersistDrive();
   TakeKeys(machine);
   if (!machine.KeyBufferEmpty()) return;
   Show(machine);
   TellWaiting(true);
   while (machine.KeyBufferEmpty()) {
-    AwaitPageKeyEvent(blinking_ ? MsUntilBlinkChange(NowMs()) : -1);
+    // On the virtual clock no time passes while the program waits for a key.
+    AwaitPageKeyEvent(PageClockVirtual() ? -1 : MsUntilChange());
     TakeKeys(machine);
     if (machine.KeyBufferEmpty()) Show(machine);
   }
@@ -61,12 +46,14 @@ void WebFrontEnd::WaitForKey(Machine& machine) {
   yieldedAtMs_ = PageNowMs();
 }
 
+// One look at the keys per poll, whatever the time: a day played again from its keys looks as
+// often as the first time.
 void WebFrontEnd::PollKeys(Machine& machine) {
-  TakeKeys(machine);
-  if (PageNowMs() - yieldedAtMs_ < kPollYieldMs) return;
-  Show(machine);
-  AwaitPage(0);
-  yieldedAtMs_ = PageNowMs();
+  if (PageNowMs() - yieldedAtMs_ >= kPollYieldMs) {
+    Show(machine);
+    AwaitPage(0);
+    yieldedAtMs_ = PageNowMs();
+  }
   TakeKeys(machine);
 }
 
@@ -75,7 +62,8 @@ void WebFrontEnd::Delay(Machine& machine, int milliseconds) {
   Show(machine);
   for (double now = PageNowMs(); now < end; now = PageNowMs()) {
     const int remaining = static_cast<int>(end - now) + 1;
-    AwaitPage(blinking_ ? std::min(remaining, MsUntilBlinkChange(NowMs())) : remaining);
+    const int change = MsUntilChange();
+    AwaitPage(change < 0 ? remaining : std::min(remaining, change));
     Show(machine);
   }
   yieldedAtMs_ = PageNowMs();
@@ -87,14 +75,17 @@ std::int64_t WebFrontEnd::NowMs() const {
 }
 
 void WebFrontEnd::Bell(Machine&) {
+  speaker_.BellRung(NowMs());
   RingBell();
 }
 
 void WebFrontEnd::SpeakerChanged(Machine&, int hertz) {
+  speaker_.ToneChanged(hertz);
   SetTone(hertz);
 }
 
 void WebFrontEnd::SpeakerSweep(Machine&, const ToneSweep& sweep) {
+  speaker_.SweepStarted(sweep.name);
   std::vector<std::int32_t> ramps;
   ramps.reserve(sweep.ramps.size() * 4);
   for (const ToneRamp& ramp : sweep.ramps) {
@@ -103,14 +94,11 @@ void WebFrontEnd::SpeakerSweep(Machine&, const ToneSweep& sweep) {
   PlaySweep(ramps);
 }
 
-void WebFrontEnd::PersistDrive() {
-  std::string state = DirectoryState(driveC_);
-  if (state == driveState_) return;
-  PersistDrives();
-  driveState_ = std::move(state);
-}
-
 void WebFrontEnd::Show(const Machine& machine) {
+  if (const std::u32string_view speaker = speaker_.TextAt(NowMs()); speaker != speakerText_) {
+    speakerText_ = speaker;
+    ShowSpeakerText(speakerText_);
+  }
   std::string text;
   if (machine.Display() == DisplayKind::kText) {
     const TextScreenView view = machine.TextScreen();

@@ -1,23 +1,22 @@
-// The front end in a web page: the screen on a canvas, keys from the page's keydown events, the
-// speaker through Web Audio and drive C: kept in the browser's storage. The program's blocking
+// The front end in a web page: the screen on a canvas, keys from the page's keydown events and
+// the speaker through Web Audio, with its indicator beside the screen. The program's blocking
 // calls (read key, delay) suspend it until the page has a key or the time has passed, so a wait
-// for a key takes no processor time.
+// for a key takes no processor time. On the page's virtual clock the pauses pass at once.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/pc/front_end.h"
+#include "platform/pc/speaker_indicator.h"
 #include "platform/picture/screen_picture.h"
 
 namespace platform::web {
 
 class WebFrontEnd final : public FrontEnd {
  public:
-  // driveC: the directory of drive C:, which the page keeps in the browser's storage.
-  explicit WebFrontEnd(std::filesystem::path driveC);
+  WebFrontEnd();
 
   void WaitForKey(Machine& machine) override;
   void PollKeys(Machine& machine) override;
@@ -27,16 +26,16 @@ class WebFrontEnd final : public FrontEnd {
   void SpeakerChanged(Machine& machine, int hertz) override;
   void SpeakerSweep(Machine& machine, const ToneSweep& sweep) override;
 
-  // Brings drive C: in the browser's storage up to date when the program changed it.
-  void PersistDrive();
 
  private:
-  // Brings the canvas up to date with the emulated screen.
+  // Brings the canvas and the speaker's indicator up to date with the emulated PC.
   void Show(const Machine& machine);
   void TakeKeys(Machine& machine);
+  // How long a wait may last before the screen or the indicator changes by itself; -1: none.
+  int MsUntilChange() const;
 
-  std::filesystem::path driveC_;
-  std::string driveState_;  // the names, sizes and times of C:'s files when last kept
+  SpeakerIndicator speaker_;
+  std::u32string speakerText_;
   window::RgbImage picture_;
   std::vector<std::uint32_t> canvas_;
   int canvasWidth_ = 0;

@@ -5,22 +5,30 @@
 #include <optional>
 
 #include "common/parse_number.h"
+#include "core/day_state.h"
 #include "platform/launcher/launcher.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/screen_text.h"
+#include "platform/pc/speaker.h"
+#include "platform/printout/printout_page.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_printer_sink.h"
+#include "platform/web/page_storage.h"
 #include "platform/web/web_front_end.h"
+#include "platform/window/speaker_sound.h"
 
 namespace platform {
 namespace {
 
 constexpr int kUsageError = 2;
-// Where page.js mounts the browser's storage.
+// Where page.js keeps drive C:'s files while the program runs.
 constexpr const char* kDriveCDirectory = "/C";
+// The letters of a day file's name that the save and load dialogues take.
+constexpr int kDayNameLetters = 7;
 
-// The page's options: --seed=N, --adapter=NAME and --free-space-c=N (what the browser grants
-// the page); anything else is the program's own argument. False with the reason in error.
+// The page's options: --seed=N, --adapter=NAME and --free-space-c=N (a fixed free space in
+// place of what the browser grants); anything else is the program's own argument. False with
+// the reason in error.
 bool TakePageOption(std::string_view option, PcConfig& config, std::string& error) {
   const std::size_t equals = option.find('=');
   const std::string_view name = option.substr(0, equals);
@@ -63,6 +71,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string_view programName = info.name;
+  web::TellPageConstants({static_cast<int>(core::kDayStateBytes), kDayNameLetters, kBellHertz,
+                          window::kBellMs, printout::kUnitsPerInch, printout::kPageWidth,
+                          printout::kPageHeight});
   PcConfig config;
   config.drives[2] = kDriveCDirectory;
   config.startDrive = 2;
@@ -80,12 +91,14 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   }
   auto printer = std::make_shared<web::PagePrinterSink>();
   config.printer = printer;
-  web::WebFrontEnd frontEnd(kDriveCDirectory);
+  web::PageHostCalls hostCalls(kDriveCDirectory);
+  config.host = &hostCalls;
+  web::WebFrontEnd frontEnd;
   int exitCode = 0;
   std::string lastScreen;
-  // The page keeps no copy of the day beside its drive C:.
-  NoDayJournal noJournal;
-  ProgramHost host{noJournal, {}};
+  // The page keeps its own copy of the day in the browser's storage.
+  web::PageDayJournal journal;
+  ProgramHost host{journal, {}};
   {
     EmulatedPc pc(std::move(config), frontEnd);
     try {
@@ -96,7 +109,6 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     lastScreen = LastScreenText(pc);
   }
   printer->Finish();
-  frontEnd.PersistDrive();
   web::TellProgramEnded(exitCode, lastScreen, SummaryLines(host.summary));
   return exitCode;
 }

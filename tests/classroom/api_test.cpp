@@ -164,6 +164,10 @@ TEST_F(ApiTest, RefusedHandInsChangeNothing) {
   broken[6958] = 30;  // the hour
   Record edited = day_[5];
   edited[20 + 2 * 8] = 1;  // KE's cost per kWh
+  core::DayState overloaded{};
+  ASSERT_TRUE(core::DecodeDayState(day_[5], overloaded));
+  overloaded.output[3][core::kKE] = 5000;  // beyond its 1200 MW
+  const Record implausible = classroom_test::RecordOf(overloaded);
   const Record otherRound = RoundDayRecords(kSeed + 1, 1)[5];
   Record longer = day_[5];
   longer.push_back(0);
@@ -180,6 +184,7 @@ TEST_F(ApiTest, RefusedHandInsChangeNothing) {
       {"one byte more", longer, "", 413},
       {"hour out of range", broken, "", 400},
       {"edited cost table", edited, "", 400},
+      {"an output beyond the plant's maximum", implausible, "", 400},
       {"another round's day", otherRound, "", 400},
       {"wrong token", day_[5], "0123456789abcdef0123456789abcdef", 401},
       {"another seat's token", day_[5], ben.token, 403},

@@ -177,6 +177,9 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
       // A pupil's day beside the best plan.
       await teacher.click('#seats tbody tr');
       await waitFor(teacher, () => !document.getElementById('detail').hidden);
+      const debrief = await teacher.evaluate(() => Array.from(
+        document.querySelectorAll('#detail-debrief li'), (item) => item.textContent));
+      assert.ok(debrief.length >= 1 && debrief.length <= 3, 'the debrief: ' + debrief.join(' | '));
       await teacher.screenshot({ path: path.join(SCREENS, 'teacher-pupil-day.png'),
         fullPage: true });
       await teacher.click('#projector');

@@ -15,7 +15,7 @@ export function tempDir(name) {
 }
 
 // Starts the server; resolves to { child, origin, stop() } once it listens.
-export function startClassroom({ data, seed = 4711, options = [], taskset = null } = {}) {
+export function startClassroom({ data, seed = 4711, options = [], taskset = null, https = false } = {}) {
   const dir = data || tempDir('data');
   const secretFile = path.join(os.tmpdir(), 'kv-classroom-secret-' + process.pid);
   fs.writeFileSync(secretFile, SECRET + '\n');
@@ -30,11 +30,12 @@ export function startClassroom({ data, seed = 4711, options = [], taskset = null
     child.stderr.on('data', (chunk) => { output += chunk; });
     child.stdout.on('data', (chunk) => {
       output += chunk;
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(output);
+      const found = /https?:\/\/127\.0\.0\.1:(\d+)\//.exec(output);
       if (found) {
         clearTimeout(timer);
         resolve({
-          child, data: dir, origin: 'http://127.0.0.1:' + found[1], output: () => output,
+          child, data: dir, origin: (https ? 'https' : 'http') + '://127.0.0.1:' + found[1],
+          output: () => output,
           stop: () => new Promise((done) => {
             if (child.exitCode !== null) { done(); return; }
             child.once('exit', () => done());

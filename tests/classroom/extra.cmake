@@ -1,10 +1,9 @@
 # The classroom's tests, where the classroom is built: its protocol and store, and the tool
 # that writes a round's records for the load benchmark and the page test.
-if(NOT TARGET kv_classroom)
-  message(FATAL_ERROR "The tests cover the classroom: install its libraries "
-                      "(scripts/install-deps.sh), or leave the tests out with -DKV_BUILD_TESTS=OFF")
+kv_test_area(classroom kv_classroom WHEN KV_HAVE_CLASSROOM)
+if(NOT KV_HAVE_CLASSROOM)
+  return()
 endif()
-kv_test_area(classroom kv_classroom)
 
 add_executable(kv_classroom_days ${CMAKE_CURRENT_LIST_DIR}/tool/round_days_tool.cpp)
 target_include_directories(kv_classroom_days PRIVATE ${PROJECT_SOURCE_DIR})

@@ -1,12 +1,14 @@
 // Hostile requests against the running server, on 127.0.0.1: each is answered with its status
 // (or cut off in time) and the class is the same afterwards; meanwhile the server serves others.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import https from 'node:https';
 import net from 'node:net';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { BUILD_DIR, SECRET, roundRecords, startClassroom } from './classroom_server.mjs';
+import { BUILD_DIR, SECRET, roundRecords, startClassroom, tempDir } from './classroom_server.mjs';
 
 const SEED = 4711;
 const teacher = { Authorization: 'Bearer ' + SECRET };
@@ -61,6 +63,8 @@ describe('hostile requests', { skip: missing }, () => {
     const before = await snapshot();
     const broken = Buffer.from(records[5]);
     broken[6958] = 30;  // the hour
+    const huge = Buffer.from(records[5]);
+    huge[2968 + 60 * 3 + 6 * 8] = 0xff;  // KE's output at hour 3: about 10^38 MW
     const edited = Buffer.from(records[5]);
     edited[20 + 2 * 8] = 1;  // KE's cost per kWh
     const cases = [
@@ -69,6 +73,7 @@ describe('hostile requests', { skip: missing }, () => {
       ['one byte more', Buffer.concat([records[5], Buffer.alloc(1)]), undefined, 413],
       ['hour 30', broken, undefined, 400],
       ['edited cost table', edited, undefined, 400],
+      ['implausible output', huge, undefined, 400],
       ['another round', roundRecords(SEED + 1, 1)[5], undefined, 400],
       ['no token', records[5], null, 401],
       ['wrong token', records[5], 'f'.repeat(32), 401],
@@ -157,4 +162,40 @@ describe('hostile requests', { skip: missing }, () => {
       `the slow client was cut off after ${slowMs} ms and ${sent} bytes`);
     assert.equal((await snapshot()).find((seat) => seat[1] === 'Anna')[2], 7);
   });
+});
+
+describe('HTTPS', { skip: missing }, () => {
+  test('with --cert and --key the server speaks TLS, and refuses to start with a bad key',
+    async () => {
+      const dir = tempDir('tls');
+      const cert = path.join(dir, 'cert.pem');
+      const key = path.join(dir, 'key.pem');
+      const made = spawnSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days',
+        '1', '-subj', '/CN=127.0.0.1', '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key,
+        '-out', cert], { encoding: 'utf8' });
+      assert.equal(made.status, 0, made.stderr);
+      const server = await startClassroom({ seed: SEED, https: true,
+        options: ['--cert=' + cert, '--key=' + key] });
+      try {
+        const answer = await new Promise((resolve, reject) => {
+          https.get(server.origin + '/api/class', { ca: fs.readFileSync(cert), headers: teacher },
+            (response) => {
+              let body = '';
+              response.on('data', (chunk) => { body += chunk; });
+              response.on('end', () => resolve({ status: response.statusCode, body }));
+            }).on('error', reject);
+        });
+        assert.equal(answer.status, 200);
+        assert.equal(JSON.parse(answer.body).seed, SEED);
+        // Plain HTTP on the same port gets no answer.
+        const plain = await raw(server.origin.replace('https', 'http'),
+          'GET /lehrkraft HTTP/1.1\r\nHost: x\r\n\r\n', { waitForClose: true });
+        assert.notEqual(plain.status, 200);
+      } finally {
+        await server.stop();
+      }
+      await assert.rejects(startClassroom({ seed: SEED, https: true,
+        options: ['--cert=' + cert, '--key=' + cert] }), /Schlüssel lässt sich nicht lesen/);
+      fs.rmSync(dir, { recursive: true, force: true });
+    });
 });

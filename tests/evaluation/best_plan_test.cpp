@@ -3,12 +3,16 @@
 #include "evaluation/best_plan.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <utility>
 #include <vector>
 
 #include "evaluation/best_plan_search.h"
+#include "evaluation/class_evaluation.h"
+#include "evaluation/plan_mip.h"
 #include "evaluation/plan_model.h"
+#include "evaluation/plan_problem.h"
 #include "evaluation/plan_replay.h"
 #include "tests/evaluation/played_days.h"
 
@@ -103,13 +107,22 @@ TEST(ReplayDay, APlantDueToBreakDownDoesNotRegulate) {
   EXPECT_EQ(outcome.day.output[7][kK1], 0);
 }
 
+// The tests give the solver a few threads of its own, so that the days are solved in seconds.
+evaluation::PlanOptions TestOptions() {
+  evaluation::PlanOptions options;
+  options.solverThreads = 4;
+  options.seconds = 60;
+  return options;
+}
+
 struct Planned {
   double played;
   evaluation::BestPlan best;
   evaluation::PlanOutcome meritOrder;
   evaluation::DayConditions conditions;
   core::DayState file;
-  double searchBound;  // the search's own bound, without the solver
+  evaluation::PlanProblem problem;
+  evaluation::ModelPlan searched;  // the search's own plan and bound, without the solver
 };
 
 const std::vector<Planned>& PlannedDays() {
@@ -118,30 +131,32 @@ const std::vector<Planned>& PlannedDays() {
     for (const PlayedCase& c : PlayedCases()) {
       const auto played = evaluation_test::PlayDay(c.seed, c.lastHour, c.breakdowns);
       const evaluation::DayConditions conditions = evaluation::ConditionsOf(played.day);
-      all.push_back(
-          {evaluation::RecomputeResults(played.day, c.lastHour).Score(),
-           evaluation::FindBestPlan(conditions), evaluation::MeritOrderPlan(conditions), conditions,
-           played.day,
-           evaluation::SearchBestPlan(conditions, evaluation::MeasureRuleFigures()).bound});
+      const evaluation::PlanProblem problem =
+          evaluation::PlanProblemOf(conditions, evaluation::MeasureRuleFigures());
+      all.push_back({evaluation::RecomputeResults(played.day, c.lastHour).Score(),
+                     evaluation::FindBestPlan(conditions, TestOptions()),
+                     evaluation::MeritOrderPlan(conditions), conditions, played.day, problem,
+                     evaluation::SearchBestPlan(problem)});
     }
     return all;
   }();
   return days;
 }
 
-// With the solver the plan lies within 0.5 % of the bound; the search alone proves less.
+// With the solver the plan lies within 0.05 % of the bound; the search alone proves less.
 TEST(FindBestPlan, BeatsThePlayerAndTheMeritOrderAndLiesNearTheBound) {
-  const double within = evaluation::PlanModelAvailable() ? 0.005 : 0.025;
+  const double within = evaluation::PlanModelAvailable() ? 0.0005 : 0.025;
   for (const Planned& d : PlannedDays()) {
     const double best = d.best.plan.figures.Score();
     const double merit = d.meritOrder.figures.Score();
     EXPECT_LE(best, d.played) << d.conditions.lastHour;
     EXPECT_LE(best, merit) << d.conditions.lastHour;
     EXPECT_LE(d.best.lowerBound, best);
-    EXPECT_GE(d.best.lowerBound, d.searchBound);
-    EXPECT_GT(d.searchBound, 0);
+    EXPECT_GE(d.best.lowerBound, d.searched.bound);
+    EXPECT_GT(d.searched.bound, 0);
     EXPECT_LE(best - d.best.lowerBound, within * d.best.lowerBound)
         << "best " << best << " bound " << d.best.lowerBound;
+    EXPECT_EQ(d.best.note, "");
   }
 }
 
@@ -189,7 +204,7 @@ TEST(FindBestPlan, NoRandomPlanBeatsTheBound) {
       const evaluation::PlanOutcome plan = evaluation::ReplayDay(
           d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
       EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
-      EXPECT_GE(plan.figures.Score(), d.searchBound) << seed;
+      EXPECT_GE(plan.figures.Score(), d.searched.bound) << seed;
     }
   }
 }
@@ -202,9 +217,110 @@ TEST(FindBestPlan, NoPlanNearTheBestBeatsTheBound) {
       const evaluation::PlanOutcome plan = evaluation::ReplayDay(
           d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
       EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
-      EXPECT_GE(plan.figures.Score(), d.searchBound) << seed;
+      EXPECT_GE(plan.figures.Score(), d.searched.bound) << seed;
     }
   }
+}
+
+// The programme, without a solver: the search's plan is one of its solutions at the plan's own
+// score and reads back as the same plan; a plant that delivers before its start-up is over, or
+// beyond its range, and an hour whose balance is broken are no solutions.
+TEST(PlanMip, TheSearchsPlanIsASolutionAndRuleBreakersAreNot) {
+  for (const Planned& d : PlannedDays()) {
+    const evaluation::PlanProblem& problem = d.problem;
+    const evaluation::ModelPlan& plan = d.searched;
+    const int seed = d.conditions.lastHour;
+    const evaluation::PlanMip mip = evaluation::BuildPlanMip(problem);
+    const std::vector<double> x = evaluation::SolutionOfPlan(mip, problem, plan);
+    EXPECT_LE(mip.Violation(x), 1e-6) << seed;
+    EXPECT_NEAR(mip.ScoreOf(x), plan.score, 1e-6 * plan.score) << seed;
+    const evaluation::ModelPlan back = evaluation::PlanOfSolution(mip, problem, x);
+    for (int k = 1; k <= problem.last; ++k) {
+      for (int p = core::kPS; p <= core::kKE; ++p) {
+        EXPECT_NEAR(back.output[k][p], plan.output[k][p], 1e-9) << seed << ' ' << k << ' ' << p;
+        EXPECT_EQ(back.planned[k - 1][p], plan.planned[k - 1][p]) << seed << ' ' << k << ' ' << p;
+      }
+    }
+    if (problem.last < 3) continue;
+    // K3 (start-up time 3, cold at the start) cannot deliver at hour 1.
+    const int k3 = core::kK3 - core::kGA;
+    ASSERT_NE(mip.hours[1].output[k3], evaluation::kNoColumn);
+    std::vector<double> early = x;
+    early[mip.hours[1].output[k3]] = 300;
+    early[mip.hours[1].surplus] += 300;
+    EXPECT_GT(mip.Violation(early), 1) << seed;
+    const int ke = core::kKE - core::kGA;
+    std::vector<double> beyond = x;
+    beyond[mip.hours[2].output[ke]] = problem.units[ke].high + 100;
+    EXPECT_GT(mip.Violation(beyond), 50) << seed;
+    std::vector<double> unbalanced = x;
+    unbalanced[mip.hours[2].shortfall] += 10;
+    EXPECT_GT(mip.Violation(unbalanced), 1) << seed;
+  }
+}
+
+// The solver's bound is stated only where it lies between its relaxation's value and the
+// plan's score; otherwise the search's stays, with a note.
+TEST(CheckedBound, TheSolversBoundMustLieBetweenItsRelaxationAndThePlan) {
+  const struct {
+    double bound, lp;
+    bool lpSolved;
+    double expected;
+    bool noted;
+  } cases[] = {
+      {995, 990, true, 995, false},  // agrees
+      {999, 990, true, 999, false},  // up to the plan's score
+      {1001, 990, true, 980, true},  // above the plan: no plan can lie below its own score
+      {985, 990, true, 980, true},   // below its own relaxation
+      {995, 990, false, 980, true},  // the relaxation was not solved
+      {975, 970, true, 980, false},  // weaker than the search's: the search's stays
+  };
+  for (const auto& c : cases) {
+    evaluation::MipSolution solution;
+    solution.bound = c.bound;
+    solution.lpValue = c.lp;
+    solution.lpSolved = c.lpSolved;
+    std::string note;
+    EXPECT_DOUBLE_EQ(evaluation::CheckedBound(980, solution, 1000, note), c.expected) << c.bound;
+    EXPECT_EQ(!note.empty(), c.noted) << c.bound << ' ' << note;
+  }
+}
+
+// A solve that fails in its own process (here: out of memory at once) ends only that solve:
+// the day keeps the search's plan and bound, and says why.
+TEST(FindBestPlan, ASolverThatFailsLeavesTheSearchsPlanWithANote) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's build sets no memory limit on the solver";
+#else
+  if (!evaluation::PlanModelAvailable()) GTEST_SKIP() << "no solver in this build";
+  const evaluation::DayConditions conditions =
+      evaluation::ConditionsOf(evaluation_test::PlayDay(1, 24, {{9, kK1}}).day);
+  evaluation::PlanOptions options;
+  options.memoryBytes = 1 << 20;
+  const evaluation::BestPlan best = evaluation::FindBestPlan(conditions, options);
+  const evaluation::ModelPlan searched = evaluation::SearchBestPlan(
+      evaluation::PlanProblemOf(conditions, evaluation::MeasureRuleFigures()));
+  EXPECT_NE(best.note.find("der Plan und die Schranke sind die der Suche"), std::string::npos)
+      << best.note;
+  EXPECT_DOUBLE_EQ(best.lowerBound, searched.bound);
+  // The search's plan as replayed: whole MW and a regulating plant move it a little.
+  EXPECT_NEAR(best.plan.figures.Score(), searched.score, 1e-3 * searched.score);
+#endif
+}
+
+// The threads follow the processors the process may run on, not those of the machine.
+TEST(UsableProcessors, FollowsTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(evaluation::UsableProcessors(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(evaluation::UsableProcessors(), 1u);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 }  // namespace

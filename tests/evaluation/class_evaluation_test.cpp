@@ -64,6 +64,21 @@ TEST(ClassEvaluation, DaysWithTheSameDemandCurveFormOneGroup) {
                          {"A1.KV2", "A"}, {"A2.KV2", "B"}, {"A3.KV2", "A"}}));
 }
 
+// A pupil at or beyond the best plan found is as good as it, at 0 %, never at a negative
+// distance.
+TEST(ClassEvaluation, AtOrBeyondTheBestPlanTheDistanceIsZero) {
+  const struct {
+    double score;
+    bool asGood;
+    double shown;
+  } cases[] = {{1000, true, 0}, {990, true, 0}, {1000.5, false, 0.05}, {1100, false, 10}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(evaluation::IsAsGoodAsBest(c.score, 1000), c.asGood) << c.score;
+    EXPECT_DOUBLE_EQ(evaluation::ShownDistancePercent(c.score, 1000), c.shown) << c.score;
+  }
+  EXPECT_DOUBLE_EQ(evaluation::DistancePercent(990, 1000), -1);
+}
+
 TEST(ClassEvaluation, GroupNamesRunFromAToZThenTwoLetters) {
   EXPECT_EQ(evaluation::GroupName(0), "A");
   EXPECT_EQ(evaluation::GroupName(25), "Z");
@@ -79,16 +94,23 @@ TEST(ClassEvaluation, DaysOfTheSameConditionsShareOneBestPlan) {
   folder.WriteFile("ANNA.KV2", evaltest::ImageText(day));
   folder.WriteFile("ANNE.KV2", evaltest::ImageText(day));
   folder.WriteFile("HALB.KV2", evaltest::ImageText(half));
+  // Saved during hour 24, before the last pass: the same day, complete.
+  folder.WriteFile("LETZT.KV2", evaltest::ImageText(evaltest::SavedDuringHour(day, 24)));
   folder.WriteFile("OTTO.KV2",
                    evaltest::ImageText(evaltest::EndedDay(DemandDraws(0.6, 0.3, {0.5}))));
   const evaluation::ClassEvaluation result = EvaluateFolder(folder, 1);
-  ASSERT_EQ(result.ranking.size(), 4u);
+  ASSERT_EQ(result.ranking.size(), 5u);
   // The copy shares ANNA's plan; the day saved at hour 7 is the same day, judged over fewer
   // hours, so it has a plan of its own.
   ASSERT_EQ(result.references.size(), 3u);
   const evaluation::EvaluatedDay& anna = DayOf(result, "ANNA.KV2");
   const evaluation::EvaluatedDay& halb = DayOf(result, "HALB.KV2");
   EXPECT_EQ(DayOf(result, "ANNE.KV2").reference, anna.reference);
+  EXPECT_EQ(DayOf(result, "LETZT.KV2").reference, anna.reference);
+  EXPECT_TRUE(DayOf(result, "LETZT.KV2").review.complete);
+  // Identical days share a rank.
+  EXPECT_EQ(DayOf(result, "ANNE.KV2").rank, anna.rank);
+  EXPECT_EQ(DayOf(result, "LETZT.KV2").rank, anna.rank);
   EXPECT_NE(halb.reference, anna.reference);
   EXPECT_EQ(halb.group, anna.group);
   EXPECT_NE(DayOf(result, "OTTO.KV2").group, anna.group);
@@ -128,6 +150,23 @@ TEST(ClassEvaluation, PlansSearchedSideBySideEqualThoseSearchedOneAfterTheOther)
     EXPECT_EQ(together.ranking[d].file, alone.ranking[d].file) << d;
     EXPECT_EQ(together.ranking[d].distance, alone.ranking[d].distance) << d;
   }
+}
+
+// Days decoded elsewhere come with their entries: they are checked as read ones, never read
+// from the path that names them.
+TEST(ClassEvaluation, ADayThatComesWithItsEntryIsCheckedNotRead) {
+  const core::DayState day = evaltest::EndedDay(DemandDraws(0.3, 0.6, {0.4}));
+  core::DayState huge = day;
+  huge.totalOutput[3] = 1e12;
+  std::vector<evaluation::DayFile> files = {{"/nirgends/ANNA", "ANNA", "", day},
+                                            {"/nirgends/RIESE", "RIESE", "", huge}};
+  const evaluation::ClassEvaluation result =
+      evaluation::EvaluateClass(std::move(files), {}, 1, evaltest::MeritOrderSearch());
+  ASSERT_EQ(result.ranking.size(), 1u);
+  EXPECT_EQ(result.FileOf(result.ranking[0]).name, "ANNA");
+  EXPECT_EQ(result.files[1].refusal,
+            "Gesamt-Leistung 1,0·10¹² MW in Stunde 3 liegt außerhalb dessen, was der Simulator "
+            "erzeugt");
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "evaluation/pdf_report.h"
 #include "tests/evaluation/evaluation_test_days.h"
 #include "tests/temp_dir.h"
 
@@ -34,7 +36,7 @@ TEST(EvaluationProgram, HelpAndVersionInBothLanguagesWithExitCode0) {
   const std::string text = help.out.str();
   EXPECT_TRUE(text.starts_with(version + "\nAufruf / usage: evaluation ")) << text;
   for (const char* option : {"--csv=FILE", "--csv-format=de|en", "--pdf=FILE", "--plan=DIR",
-                             "--help", "--version", "Exit-Code 0", "Exit code 0"}) {
+                             "--threads=N", "--help", "--version", "Exit-Code 0", "Exit code 0"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
   std::istringstream lines(text);
@@ -55,6 +57,10 @@ TEST(EvaluationProgram, AWrongCommandLineEndsWithExitCode2AndAMessage) {
       {{"--csv-format=fr", "x"}, "--csv-format kennt de und en"},
       {{"--csv=", "x"}, "--csv= braucht einen Wert"},
       {{"--pdf", "x"}, "unbekannte Option --pdf"},
+      {{"--threads=0", "x"}, "--threads braucht eine Zahl von 1 bis 1024, nicht \"0\""},
+      {{"--threads=4x", "x"}, "--threads braucht eine Zahl von 1 bis 1024, nicht \"4x\""},
+      {{"--threads=-2", "x"}, "--threads braucht eine Zahl von 1 bis 1024"},
+      {{"--threads=", "x"}, "--threads braucht eine Zahl von 1 bis 1024"},
   };
   for (const auto& c : cases) {
     const ProgramRun run(c.args);
@@ -121,6 +127,10 @@ TEST(EvaluationProgram, OutputsGoNowhereTheyWouldDoHarm) {
       {{"--plan=" + days.string()}, "ist der Ordner der Tagesdateien"},
   };
   for (const auto& c : cases) {
+    // A build without the PDF report refuses --pdf first.
+    const bool asksForPdf = std::ranges::any_of(
+        c.args, [](const std::string& arg) { return arg.starts_with("--pdf"); });
+    if (asksForPdf && !evaluation::PdfReportAvailable()) continue;
     std::vector<std::string> args = {days.string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramRun run(args);

@@ -38,7 +38,8 @@ done
 
 files="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
 expected=(
-  ./usr/bin/simulator ./usr/bin/printer_setup ./usr/bin/evaluation
+  ./usr/bin/simulator ./usr/bin/printer_setup ./usr/bin/evaluation ./usr/bin/classroom
+  ./usr/share/man/man1/classroom.1.gz ./usr/share/man/de/man1/classroom.1.gz
   ./usr/share/applications/kalvanor.desktop
   ./usr/share/icons/hicolor/scalable/apps/kalvanor.svg
   ./usr/share/man/man6/simulator.6.gz ./usr/share/man/man6/printer_setup.6.gz
@@ -75,7 +76,7 @@ check "desktop entry starts the installed simulator in its window" \
 check "desktop entry names the icon" has_line "$(cat "$desktop")" "Icon=kalvanor"
 check "desktop entry has German texts" grep -q '^Comment\[de\]=' "$desktop"
 
-for program in simulator printer_setup evaluation; do
+for program in simulator printer_setup evaluation classroom; do
   out="$("$bin/$program" --version 2>&1)"
   check "$program --version" test "$out" = "$program $version"
   out="$("$bin/$program" --help 2>&1)"

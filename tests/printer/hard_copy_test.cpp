@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 11, 0x3F},
                     {1, 12, 0xFC},
                     {1, 15, 0xFC}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // Hercules draws its charts in colour 0 on a lit screen: colour 0 prints.
 TEST(HardCopyTest, HerculesPrintsThePixelsOfColourZero) {
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigFileCase{"LongerThanSixBytes", Bytes{9, 64, 51, 24, 76, 255, 1, 2},
                                      std::nullopt, true},
                       ConfigFileCase{"OnTheDriveChosenLast", std::nullopt, kDefaultConfig, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A printer that dies in the middle: PrintByte gives up after its limit, the hard copy ends
 // with the alarm chord instead of hanging, and nothing more is sent.
@@ -332,6 +332,6 @@ INSTANTIATE_TEST_SUITE_P(
             "LowerQWhileOffLineDeviceTakesLine", {0xCF, 0xCF}, {{1, kq}}, true, true, 1, 1, 0},
         ReadyCase{
             "OtherKeyKeepsWaiting", {0xCF, 0xCF, 0xDF, 0xDF}, {{1, kX}}, true, true, 1, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

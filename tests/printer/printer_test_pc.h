@@ -148,7 +148,7 @@ inline std::vector<platform::KeyPress> Typed(std::string_view text) {
 
 // The PC, built on demand so that a test can set up the printer and the keys first.
 struct TestPc {
-  explicit TestPc(platform::Adapter adapter = platform::Adapter::kVga) : adapter(adapter) {}
+  explicit TestPc(platform::Adapter chosen = platform::Adapter::kVga) : adapter(chosen) {}
 
   platform::EmulatedPc& Pc() {
     if (!pc) {

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OtherKeysOutsideAFieldDoNothing",
                  Keys({printer_test::Typed("x9 "), {KeyPress{0, 59}, kBackspace, kEscape}}),
                  kStartingBytes, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PrinterSetupTest, CursorFollowsTheFieldsAndWrapsBothWays) {
   TestPc pc;

@@ -506,7 +506,7 @@ TEST_P(LoadDayRefuses, LikeAMissingFileAndKeepsTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadDayRefuses, testing::ValuesIn(BadFiles()),
-                         [](const auto& info) { return "File" + std::to_string(info.index); });
+                         [](const auto& param) { return "File" + std::to_string(param.index); });
 
 TEST(LoadDay, AMissingNameIsAskedAgain) {
   StorageRig rig("<Enter> abc <Enter> sim <Enter>");

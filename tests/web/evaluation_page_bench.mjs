@@ -16,7 +16,8 @@ const screenshot = option('screenshot', '');
 const dir = tempDir('evaluation-bench');
 const days = [];
 for (let seed = 1; seed <= 30; ++seed) {
-  const name = 'TAG' + seed;
+  // Names of letters only, as the simulator's save takes them: TAGAA, TAGAB, ...
+  const name = 'TAG' + String.fromCharCode(65 + Math.floor((seed - 1) / 26), 65 + (seed - 1) % 26);
   const run = runNative('simulator', 'f m ' + 'w '.repeat(25) + '<Enter> ' + name + ' <Enter>',
     { options: ['--seed=' + seed, '--journal=none'] });
   const file = path.join(dir, name + '.KV2');
@@ -36,12 +37,13 @@ async function timeClass(files, shot) {
   await (await page.$('#pick-files')).uploadFile(...files);
   await page.waitForFunction(() => ['done', 'error'].includes(kvEvaluation.state),
     { timeout: 600000 });
-  const { state, error, ms, workers } = await page.evaluate(() => ({ state: kvEvaluation.state,
-    error: kvEvaluation.error, ms: kvEvaluation.lastRunMs, workers: kvEvaluation.workers }));
+  const { state, error, ms, workers, parts } = await page.evaluate(() => ({
+    state: kvEvaluation.state, error: kvEvaluation.error, ms: kvEvaluation.lastRunMs,
+    workers: kvEvaluation.workers, parts: kvEvaluation.lastRunParts }));
   if (state !== 'done') throw new Error(error);
   if (shot) await page.screenshot({ path: shot });
   await page.close();
-  return { ms, workers };
+  return { ms, workers, parts };
 }
 
 const hardware = await (await browser.newPage()).evaluate(() => navigator.hardwareConcurrency);
@@ -49,15 +51,18 @@ console.log('Chromium ' + (await browser.version()) + ', navigator.hardwareConcu
 for (const [label, files] of [['1 day', days.slice(0, 1)], ['30 days', days]]) {
   const times = [];
   let workers = 0;
+  let parts = null;
   for (let r = 0; r < runs; ++r) {
     const result = await timeClass(files, r === 0 && files.length === 30 ? screenshot : '');
     times.push(result.ms);
     workers = result.workers;
+    parts = result.parts;
   }
   times.sort((a, b) => a - b);
   console.log(label + ': ' + times.map((t) => (t / 1000).toFixed(2) + ' s').join(', ') +
     ' (median ' + (times[Math.floor(times.length / 2)] / 1000).toFixed(2) + ' s, ' + workers +
-    ' workers)');
+    ' workers); the last run: ' + Object.entries(parts)
+    .map(([part, partMs]) => part + ' ' + (partMs / 1000).toFixed(2) + ' s').join(', '));
 }
 await browser.close();
 server.close();

@@ -27,10 +27,33 @@ let browser;
 let classDir;
 let native;
 
-// The rows of a German CSV file (";" between fields, fields without quotes here).
+// The fields of a German CSV line: ";" between them, a quoted field's quotes doubled.
+function csvFields(line) {
+  const fields = [];
+  for (let at = 0; at <= line.length;) {
+    if (line[at] !== '"') {
+      const end = line.indexOf(';', at);
+      fields.push(line.slice(at, end < 0 ? line.length : end));
+      at = end < 0 ? line.length + 1 : end + 1;
+      continue;
+    }
+    let field = '';
+    for (at += 1; !(line[at] === '"' && line[at + 1] !== '"'); at += 1) {
+      if (line[at] === '"') at += 1;
+      field += line[at];
+    }
+    fields.push(field);
+    at += 2;
+  }
+  return fields;
+}
+
+// The rows of a German CSV file's first table, up to its first empty line (no line ends in
+// its fields here).
 function csvRows(text) {
-  return text.replace(/^\uFEFF/, '').split('\r\n').filter((line) => line !== '')
-    .map((line) => line.split(';'));
+  const lines = text.replace(/^\uFEFF/, '').split('\r\n');
+  const end = lines.indexOf('');
+  return lines.slice(0, end < 0 ? lines.length : end).map(csvFields);
 }
 
 function numberOf(cell) {
@@ -119,8 +142,8 @@ describe('the evaluation page', () => {
     // Every column that does not depend on the solver is the same, cell for cell.
     const pageRows = csvRows(result.csv);
     assert.deepEqual(pageRows[0], heading);
-    const same = heading.filter((title) =>
-      !['Abstand zum Optimum %', 'Optimum', 'untere Schranke'].includes(title));
+    const same = heading.filter((title) => !['Abstand zum Optimum %', 'Optimum',
+      'untere Schranke', 'Bewertung', 'Wo es am meisten kostete'].includes(title));
     pageRows.slice(1).forEach((row, i) => {
       for (const title of same) {
         assert.equal(row[column(title)], rows[i][column(title)], 'row ' + (i + 1) + ': ' + title);
@@ -140,6 +163,13 @@ describe('the evaluation page', () => {
       assert.ok(reference.gapPercent >= 0 && reference.gapPercent < 10, 'a gap that says something');
     }
 
+    // Each day's page shows its debrief, the sentences of the CSV's cell for it.
+    const shown = await page.$$eval('.day .debrief', (lists) => lists.map((list) =>
+      Array.from(list.children, (item) => item.textContent).join(' ')));
+    assert.deepEqual(shown, pageRows.slice(1, 1 + ranked.length)
+      .map((row) => row[column('Wo es am meisten kostete')] || 'In keiner Stunde mehr als der beste Plan.'));
+    assert.ok(shown.some((text) => /^Um \d+ Uhr /.test(text)), shown.join('\n'));
+
     // The file names are text, the copy of ANNA shares its figures, DORA is judged to hour 10.
     assert.equal(await page.evaluate(() => window.kvInjected), undefined);
     assert.equal(await page.$('#ranking img'), null);
@@ -150,47 +180,63 @@ describe('the evaluation page', () => {
     await page.close();
   });
 
-  test('the worker judges a record as the contract says and refuses what is no day',
-    async () => {
-      const { page } = await openEvaluation(origin + '/evaluation.html');
-      const anna = Array.from(fs.readFileSync(path.join(classDir, 'klasse', 'ANNA.KV2')));
-      const replies = await page.evaluate((bytes) => new Promise((resolve) => {
-        const worker = new Worker('evaluation_worker.js');
-        const got = [];
-        worker.onmessage = (event) => {
-          got.push(event.data);
-          if (got.length === 1) {
-            worker.postMessage({ id: 'plan', record: event.data.bestRecord.slice(0) });
-          } else if (got.length === 3) {
-            worker.terminate();
-            resolve(got.map((reply) => (reply.ok
-              ? { ...reply, bestRecord: reply.bestRecord.byteLength } : reply)));
-          }
-        };
-        worker.postMessage({ id: 7, record: new Uint8Array(bytes).buffer });
-        setTimeout(() => worker.postMessage({ id: 'kurz', record: new ArrayBuffer(100) }), 0);
-      }), anna);
-      const [day, short, plan] = [replies[0], replies.find((r) => r.id === 'kurz'),
-        replies.find((r) => r.id === 'plan')];
-      const annaRow = native.find((row) => row[1] === 'ANNA.KV2');
-      assert.equal(day.id, 7);
-      assert.equal(day.ok, true);
-      assert.deepEqual([day.hour, day.complete], [24, true]);
-      assert.ok(Math.abs(day.score - numberOf(annaRow[8])) < 0.06, day.score + ' vs ' + annaRow[8]);
-      assert.ok(day.bound <= day.bestScore && day.bestScore < day.score);
-      assert.ok(Math.abs(day.gapPercent - (day.bestScore - day.bound) / day.bound * 100) < 1e-6);
-      assert.ok(Math.abs(day.distancePercent -
-        (day.score - day.bestScore) / day.bestScore * 100) < 1e-6);
-      assert.equal(day.sentences.length, 3);
-      for (const sentence of day.sentences) assert.match(sentence, /^[A-ZÄÖÜ].+\.$/);
-      assert.equal(day.bestRecord, DAY_BYTES);
-      assert.deepEqual(short, { id: 'kurz', ok: false,
-        message: 'keine Tagesdatei: 100 statt 7111 Bytes' });
-      // The best plan, judged itself, is its own best plan's score.
-      assert.equal(plan.ok, true);
-      assert.ok(Math.abs(plan.score - day.bestScore) < 0.5, plan.score + ' vs ' + day.bestScore);
-      await page.close();
+  test('the worker judges a record as the contract says and refuses what is no day the ' +
+       'simulator makes', async () => {
+    const { page } = await openEvaluation(origin + '/evaluation.html');
+    const anna = fs.readFileSync(path.join(classDir, 'klasse', 'ANNA.KV2'));
+    const changed = (offset, value) => {
+      const bytes = Buffer.from(anna);
+      bytes[offset] = value;
+      return Array.from(bytes);
+    };
+    // Each refused record with what its message must say: the exponent of hour 5's demand
+    // raised to its top, and K1's cost per kWh (a 16-bit field at 20 + 2 * 5) made 1.
+    const refused = [
+      [Array.from(anna.subarray(0, 100)), /^keine Tagesdatei: 100 statt 7111 Bytes$/],
+      [changed(236 + 6 * 5, 0xFF), /^Abnahme .* in Stunde 5 liegt außerhalb/],
+      [changed(30, 1), /^veränderte Kosten-Tabellen/],
+    ];
+    const replies = await page.evaluate((day, others) => new Promise((resolve) => {
+      const worker = new Worker('evaluation_worker.js');
+      const got = [];
+      const expected = 2 + others.length;
+      worker.onmessage = (event) => {
+        got.push(event.data);
+        if (event.data.id === 7) {
+          worker.postMessage({ id: 'plan', record: event.data.bestRecord.slice(0) });
+        }
+        if (got.length === expected) {
+          worker.terminate();
+          resolve(got.map((reply) => (reply.ok
+            ? { ...reply, bestRecord: reply.bestRecord.byteLength } : reply)));
+        }
+      };
+      worker.postMessage({ id: 7, record: new Uint8Array(day).buffer });
+      others.forEach((bytes, i) => worker.postMessage({ id: i, record: new Uint8Array(bytes).buffer }));
+    }), Array.from(anna), refused.map(([bytes]) => bytes));
+    const day = replies.find((r) => r.id === 7);
+    const plan = replies.find((r) => r.id === 'plan');
+    const annaRow = native.find((row) => row[1] === 'ANNA.KV2');
+    assert.equal(day.ok, true);
+    assert.deepEqual([day.hour, day.complete], [24, true]);
+    assert.ok(Math.abs(day.score - numberOf(annaRow[8])) < 0.06, day.score + ' vs ' + annaRow[8]);
+    assert.ok(day.bound <= day.bestScore && day.bestScore < day.score);
+    assert.ok(Math.abs(day.gapPercent - (day.bestScore - day.bound) / day.bound * 100) < 1e-6);
+    assert.ok(Math.abs(day.distancePercent -
+      (day.score - day.bestScore) / day.bestScore * 100) < 1e-6);
+    assert.equal(day.sentences.length, 3);
+    for (const sentence of day.sentences) assert.match(sentence, /^[A-ZÄÖÜ].+\.$/);
+    assert.equal(day.bestRecord, DAY_BYTES);
+    refused.forEach(([, message], i) => {
+      const reply = replies.find((r) => r.id === i);
+      assert.equal(reply.ok, false, 'record ' + i);
+      assert.match(reply.message, message);
     });
+    // The best plan, judged itself, is its own best plan's score.
+    assert.equal(plan.ok, true);
+    assert.ok(Math.abs(plan.score - day.bestScore) < 0.5, plan.score + ' vs ' + day.bestScore);
+    await page.close();
+  });
 
   test('the plan files, the printout and the one-file page from file://', async () => {
     const { page } = await openEvaluation(
@@ -220,9 +266,9 @@ describe('the evaluation page', () => {
       planRow[8] + ' vs ' + annaPlan.optimumValue);
 
     // Printed: the ranking, then one page per day, without the page's controls.
-    const pdf = Buffer.from(await page.pdf({ format: 'A4' })).toString('latin1');
+    const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true })).toString('latin1');
     const pages = (pdf.match(/\/Type\s*\/Page[^s]/g) || []).length;
-    assert.ok(pages >= 1 + result.ranking.length, pages + ' pages');
+    assert.equal(pages, 1 + result.ranking.length, 'pages');
     await page.emulateMediaType('print');
     assert.equal(await page.$eval('#input', (node) => getComputedStyle(node).display), 'none');
     await page.close();

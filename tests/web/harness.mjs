@@ -1,10 +1,13 @@
-// What the page tests share: a web server for build/web on the loopback address, Debian's
-// Chromium driven by puppeteer-core, keys typed into the page as a person types them (one key
-// at each wait for a key, the way the headless front end types a script), the native programs
-// in the headless front end for the same keys, and a reader for the PNG screens they write.
-import { spawnSync } from 'node:child_process';
+// What the page tests share: a web server for build/web on the loopback address, the three
+// browser engines (Debian's Chromium and Firefox ESR through puppeteer-core, WebKitGTK through
+// its WebDriver and selenium-webdriver) behind one small interface, keys typed into the page as a
+// person types them (one key at each wait for a key, the way the headless front end types a
+// script), the native programs in the headless front end for the same keys, and a reader for
+// the PNG screens they write.
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -15,8 +18,10 @@ export const WEB_DIR = path.resolve(process.env.KV_WEB_DIR || path.join(ROOT, 'b
 export const NATIVE_DIR = path.resolve(
   process.env.KV_NATIVE_DIR || path.join(ROOT, 'build', 'release'));
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
+// Every server is an origin of its own, with storage of its own.
 export function startServer() {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
@@ -30,6 +35,11 @@ export function startServer() {
     });
     fs.createReadStream(file).pipe(response);
   });
+  // closeAll: also the connections a browser keeps open.
+  server.closeAll = () => {
+    server.close();
+    server.closeAllConnections();
+  };
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({ server, origin: 'http://127.0.0.1:' + server.address().port });
@@ -37,17 +47,32 @@ export function startServer() {
   });
 }
 
-// Chromium from KV_CHROMIUM or from PATH.
-export function findChromium() {
-  if (process.env.KV_CHROMIUM) return process.env.KV_CHROMIUM;
+function findProgram(names, env) {
+  if (process.env[env]) return process.env[env];
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = path.join(dir, name);
       if (fs.existsSync(candidate)) return candidate;
     }
   }
   return null;
 }
+
+export const findChromium = () => findProgram(['chromium', 'chromium-browser'], 'KV_CHROMIUM');
+const findFirefox = () => findProgram(['firefox-esr', 'firefox'], 'KV_FIREFOX');
+const MINI_BROWSER = ['/usr/lib/x86_64-linux-gnu', '/usr/lib/aarch64-linux-gnu', '/usr/lib']
+  .map((dir) => path.join(dir, 'webkit2gtk-4.1', 'MiniBrowser')).find((f) => fs.existsSync(f));
+const SELENIUM = fs.existsSync(path.join(path.dirname(new URL(import.meta.url).pathname),
+  'node_modules', 'selenium-webdriver'));
+const findWebKit = () => (SELENIUM && findProgram(['WebKitWebDriver'], 'KV_WEBKIT_DRIVER') &&
+  MINI_BROWSER && findProgram(['Xvfb'], 'KV_XVFB')) ? 'WebKitWebDriver' : null;
+
+// The engines this machine has.
+export const ENGINES = {
+  chromium: findChromium() !== null,
+  firefox: findFirefox() !== null,
+  webkit: findWebKit() !== null,
+};
 
 export function launchBrowser() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
@@ -67,10 +92,164 @@ export function tempDir(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'kv-web-' + name + '-'));
 }
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// A page in one of the engines, as the tests use it: script run in the page, waiting for a
+// condition in the page, keys, clicks and screenshots.
+export class PuppeteerPage {
+  constructor(page) { this.page = page; this.errors = []; }
+  evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
+  waitFor(fn, arg, timeout = 30000) {
+    return this.page.waitForFunction(fn, { timeout, polling: 5 }, arg);
+  }
+  async press(key) {
+    if (key.char !== undefined) {
+      await this.page.keyboard.press(key.char);
+    } else if (key.modifier) {
+      await this.page.keyboard.down(key.modifier);
+      await this.page.keyboard.press(key.code);
+      await this.page.keyboard.up(key.modifier);
+    } else {
+      await this.page.keyboard.press(key.code);
+    }
+  }
+  click(selector) { return this.page.click(selector); }
+  screenshot(file) { return this.page.screenshot({ path: file }); }
+  async reload() { await this.page.reload({ waitUntil: 'load' }); }
+  async goto(url) { await this.page.goto(url, { waitUntil: 'load' }); }
+}
+
+// Puppeteer's names of keys, as WebDriver's key codes.
+const WEBDRIVER_KEYS = { Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003',
+  Tab: '\uE004', Space: ' ', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
+  ArrowDown: '\uE015', F1: '\uE031', Control: '\uE009', Alt: '\uE00A', Shift: '\uE008' };
+
+class WebDriverPage {
+  constructor(driver) { this.driver = driver; this.errors = []; }
+  evaluate(fn, ...args) {
+    return this.driver.executeScript('return (' + fn.toString() + ').apply(null, arguments);',
+      ...args);
+  }
+  async waitFor(fn, arg, timeout = 30000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      if (await this.evaluate(fn, arg)) return;
+      if (Date.now() > end) throw new Error('timed out waiting for ' + fn.toString());
+      await sleep(5);
+    }
+  }
+  async press(key) {
+    const actions = this.driver.actions();
+    if (key.char !== undefined) {
+      await actions.sendKeys(key.char).perform();
+    } else if (key.modifier) {
+      const letter = key.code.replace(/^Key/, '').toLowerCase();
+      await actions.keyDown(WEBDRIVER_KEYS[key.modifier]).sendKeys(letter)
+        .keyUp(WEBDRIVER_KEYS[key.modifier]).perform();
+    } else {
+      const code = /^F(\d+)$/.exec(key.code);
+      const name = code ? String.fromCharCode(0xE031 + Number(code[1]) - 1) : WEBDRIVER_KEYS[key.code];
+      await actions.sendKeys(name).perform();
+    }
+  }
+  async click(selector) {
+    const { By } = await import('selenium-webdriver');
+    await (await this.driver.findElement(By.css(selector))).click();
+  }
+  async screenshot(file) {
+    fs.writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+  }
+  async reload() { await this.driver.navigate().refresh(); }
+  async goto(url) { await this.driver.get(url); }
+}
+
+// An engine with fresh pages: openEngine('chromium' | 'firefox' | 'webkit').
+export async function openEngine(name) {
+  if (name === 'chromium' || name === 'firefox') {
+    const browser = name === 'chromium' ? await launchBrowser() : await puppeteer.launch({
+      browser: 'firefox', executablePath: findFirefox(), headless: true,
+      defaultViewport: { width: 1280, height: 800 },
+    });
+    return {
+      name,
+      browser,
+      async newPage() {
+        const context = name === 'chromium' ? await browser.createBrowserContext()
+          : browser.defaultBrowserContext();
+        const page = await context.newPage();
+        const wrapped = new PuppeteerPage(page);
+        page.on('pageerror', (error) => wrapped.errors.push(error.message));
+        wrapped.close = () => (name === 'chromium' ? context.close() : page.close());
+        return wrapped;
+      },
+      // Firefox over WebDriver BiDi may not answer its close: it is ended after a while.
+      async close() {
+        await Promise.race([browser.close(), sleep(3000)]);
+        browser.process()?.kill('SIGKILL');
+      },
+    };
+  }
+  // WebKitGTK: its WebDriver drives MiniBrowser on a display of its own.
+  const { Builder } = await import('selenium-webdriver');
+  // Xvfb picks a free display and names it on the pipe.
+  const xvfb = spawn(findProgram(['Xvfb'], 'KV_XVFB'), ['-displayfd', '3', '-screen', '0',
+    '1280x900x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = ':' + (await new Promise((resolve, reject) => {
+    let named = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      named += chunk;
+      if (named.includes('\n')) resolve(named.trim());
+    });
+    xvfb.on('exit', () => reject(new Error('Xvfb did not start')));
+  }));
+  const port = await freePort();
+  const driverProcess = spawn(findProgram(['WebKitWebDriver'], 'KV_WEBKIT_DRIVER'),
+    ['--port=' + port, '--host=127.0.0.1'], { stdio: 'ignore', env: { ...process.env, DISPLAY: display } });
+  await sleep(300);
+  const sessions = [];
+  return {
+    name,
+    async newPage() {
+      let driver;
+      for (let attempt = 0; ; ++attempt) {
+        try {
+          driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({
+            browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: MINI_BROWSER, args: ['--automation'] },
+          }).build();
+          break;
+        } catch (error) {
+          if (attempt > 40) throw error;
+          await sleep(100);
+        }
+      }
+      await driver.manage().window().setRect({ width: 1280, height: 800 });
+      sessions.push(driver);
+      const wrapped = new WebDriverPage(driver);
+      wrapped.close = () => driver.quit();
+      return wrapped;
+    },
+    async close() {
+      for (const driver of sessions) await driver.quit().catch(() => {});
+      driverProcess.kill();
+      xvfb.kill();
+    },
+  };
+}
+
 // --- keys -------------------------------------------------------------------------------------
 
 // The browser's key for one word of the headless key notation; a word of plain characters
-// types each character. A character may be typed on the German layout instead ({ german }).
+// types each character.
 const NAMED = {
   enter: ['Enter'], esc: ['Escape'], backspace: ['Backspace'], tab: ['Tab'], space: ['Space'],
   left: ['ArrowLeft'], right: ['ArrowRight'], up: ['ArrowUp'], down: ['ArrowDown'],
@@ -103,64 +282,60 @@ export function browserKeys(script) {
 // The German layout's places of the letters that differ from the US layout.
 const GERMAN_PLACES = { z: 'KeyY', y: 'KeyZ' };
 
-async function pressKey(page, key, german) {
-  if (key.char !== undefined && german && GERMAN_PLACES[key.char.toLowerCase()]) {
-    // A real keydown of the German layout: the place of the US Y, the character Z.
-    const client = await page.createCDPSession();
-    const upper = key.char !== key.char.toLowerCase();
-    const common = { code: GERMAN_PLACES[key.char.toLowerCase()], key: key.char,
-      modifiers: upper ? 8 : 0, windowsVirtualKeyCode: key.char.toUpperCase().charCodeAt(0) };
-    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text: key.char, ...common });
-    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
-    await client.detach();
-  } else if (key.char !== undefined) {
-    await page.keyboard.press(key.char);
-  } else if (key.modifier) {
-    await page.keyboard.down(key.modifier);
-    await page.keyboard.press(key.code);
-    await page.keyboard.up(key.modifier);
-  } else {
-    await page.keyboard.press(key.code);
-  }
+// A real keydown of the German layout in Chromium: the place of the US Y, the character Z.
+async function pressGerman(page, key) {
+  const client = await page.page.createCDPSession();
+  const upper = key.char !== key.char.toLowerCase();
+  const common = { code: GERMAN_PLACES[key.char.toLowerCase()], key: key.char,
+    modifiers: upper ? 8 : 0, windowsVirtualKeyCode: key.char.toUpperCase().charCodeAt(0) };
+  await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text: key.char, ...common });
+  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  await client.detach();
 }
 
 // Waits until the program waits for a key for the count-th time, or has ended.
-async function programWaits(page, count) {
-  await page.waitForFunction(
+function programWaits(page, count) {
+  return page.waitFor(
     (n) => Module.kv && (Module.kv.ended !== null || (Module.kv.waiting && Module.kv.waits >= n)),
-    { timeout: 30000, polling: 5 }, count);
+    count);
 }
 
 // Types the script into the page, each key at the program's next wait for a key, and waits
-// for the program to end. afterWait(page, waitNumber) runs at each wait before its key.
-export async function typeScript(page, script, { german = false, afterWait } = {}) {
+// for the program to end (unless told not to). afterWait(page, waitNumber) runs at each wait
+// before its key. The waits are counted from the page's count when typing starts.
+export async function typeScript(page, script, { german = false, afterWait, end = true } = {}) {
   const keys = browserKeys(script);
+  const first = await page.evaluate(() => Module.kv.waiting ? Module.kv.waits : Module.kv.waits + 1);
   for (let i = 0; i < keys.length; ++i) {
-    await programWaits(page, i + 1);
+    await programWaits(page, first + i);
     if (await page.evaluate(() => Module.kv.ended !== null)) {
       throw new Error('the program ended before key ' + (i + 1) + ' of ' + keys.length);
     }
-    if (afterWait) await afterWait(page, i + 1);
-    await pressKey(page, keys[i], german);
+    if (afterWait) await afterWait(page, first + i);
+    if (german && keys[i].char !== undefined && GERMAN_PLACES[keys[i].char.toLowerCase()]) {
+      await pressGerman(page, keys[i]);
+    } else {
+      await page.press(keys[i]);
+    }
   }
-  await page.waitForFunction(() => Module.kv.ended !== null, { timeout: 30000 });
+  if (end) await page.waitFor(() => Module.kv.ended !== null);
 }
 
-export async function openProgram(context, url) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => Module.kv && Module.kv.firstScreenMs !== null,
-    { timeout: 30000 });
-  return { page, errors };
+// Opens the page in test mode (and on the virtual clock unless realTime) and waits for its
+// first screen.
+export async function openProgram(engine, url, { realTime = false, page } = {}) {
+  const opened = page || await engine.newPage();
+  const full = url + (url.includes('?') ? '&' : '?') + 'test=1' + (realTime ? '' : '&clock=virtual');
+  await opened.goto(full);
+  await opened.waitFor(() => Module.kv && Module.kv.firstScreenMs !== null);
+  return opened;
 }
 
 // The files of drive C: in the page, as { name: Buffer }.
 export async function pageDrive(page) {
   const files = await page.evaluate(() => Object.fromEntries(Module.kv.driveFiles().map(
-    (name) => [name, Array.from(FS.readFile('/C/' + name))])));
-  return Object.fromEntries(Object.entries(files).map(([n, b]) => [n, Buffer.from(b)]));
+    (name) => [name, btoa(String.fromCharCode.apply(null, FS.readFile('/C/' + name)))])));
+  return Object.fromEntries(Object.entries(files).map(([n, b]) => [n, Buffer.from(b, 'base64')]));
 }
 
 // --- the native programs ----------------------------------------------------------------------
@@ -264,10 +439,10 @@ export function readPng(bytes) {
   return { width, height, rgb };
 }
 
-// The page's canvas as { width, height, rgb } like readPng's.
-export async function canvasPicture(page) {
-  const { width, height, rgba } = await page.evaluate(() => Module.kv.screenPixels());
-  const rgb = [];
-  for (let i = 0; i < rgba.length; i += 4) rgb.push((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
-  return { width, height, rgb };
+// How many pixels of the page's canvas differ from a picture of readPng's; -1 for another size.
+// The page compares them itself.
+export function differingPixels(page, picture) {
+  const words = Buffer.from(Uint32Array.from(picture.rgb).buffer).toString('base64');
+  return page.evaluate((w, h, b) => Module.kv.differingPixels(w, h, b), picture.width,
+    picture.height, words);
 }

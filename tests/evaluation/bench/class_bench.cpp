@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <sstream>
-#include <thread>
 
 #include "core/day_rules.h"
 #include "evaluation/class_evaluation.h"
@@ -75,9 +74,29 @@ void ClassOf30Days(benchmark::State& state) {
     std::ostringstream err;
     benchmark::DoNotOptimize(evaluation::RunEvaluation(args, out, err, false));
   }
-  state.counters["threads"] = std::thread::hardware_concurrency();
+  state.counters["threads"] = evaluation::UsableProcessors();
 }
 BENCHMARK(ClassOf30Days)->Unit(benchmark::kSecond)->Iterations(1);
+
+// 30 copies of one student's day: one best plan, its solver on the threads of this machine.
+void ThirtyCopiesOfOneDay(benchmark::State& state) {
+  kvtest::TempDir days;
+  const std::string image = evaltest::ImageText(StudentDay(0));
+  for (int s = 0; s < kDays; ++s) {
+    std::string name = "C";
+    name += static_cast<char>('A' + s % 26);
+    name += static_cast<char>('A' + s / 26);
+    days.WriteFile(name + ".KV2", image);
+  }
+  const std::vector<std::string> args = {days.Path().string()};
+  for (auto _ : state) {
+    std::ostringstream out;
+    std::ostringstream err;
+    benchmark::DoNotOptimize(evaluation::RunEvaluation(args, out, err, false));
+  }
+  state.counters["threads"] = evaluation::UsableProcessors();
+}
+BENCHMARK(ThirtyCopiesOfOneDay)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The same on one thread: the plans searched one after the other.
 void ClassOf30DaysOnOneThread(benchmark::State& state) {

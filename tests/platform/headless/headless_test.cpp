@@ -8,6 +8,7 @@
 #include "common/cp437.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/pc/emulated_pc.h"
+#include "platform/picture/png_file.h"
 #include "tests/platform/headless/script_keys.h"
 #include "tests/platform/test_support.h"
 
@@ -190,6 +191,7 @@ TEST(HeadlessTest, ScreensAreWrittenAtEveryWait) {
 // A long scripted run must not hold every screen it has shown: without being asked, nothing of
 // them stays in memory, and the files of --screens are numbered by the waits all the same.
 TEST(HeadlessTest, ScreensStayInMemoryOnlyWhenAsked) {
+  if (!PngSupported()) GTEST_SKIP() << "a build without libpng writes no charts";
   TempDir dir;
   HeadlessFrontEnd frontEnd(Script("a b c"), {dir.Path()});
   EmulatedPc pc(PcConfig{.adapter = Adapter::kEga}, frontEnd);
@@ -213,6 +215,7 @@ TEST(HeadlessTest, ScreensStayInMemoryOnlyWhenAsked) {
 // A screen shown again unchanged is written as before, one changed in a single cell, attribute or
 // palette entry anew, and the longer files of an earlier run are written over.
 TEST(HeadlessTest, ScreensShownAgainAreWrittenAsBeforeAndChangedOnesAnew) {
+  if (!PngSupported()) GTEST_SKIP() << "a build without libpng writes no charts";
   TempDir dir;
   for (const char* file : {"0001.txt", "0002.png", "0005.attr", "0006.png"}) {
     dir.WriteFile(file, std::string(100000, 'x'));

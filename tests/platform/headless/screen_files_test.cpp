@@ -101,6 +101,7 @@ Files Expected(const std::vector<ScreenSnapshot>& snapshots,
 // cannot be read. The last two end the program before the front end is gone, and the files are
 // complete already when the program is told to end.
 TEST(ScreenFilesTest, EveryDumpIsWrittenAsTheScreenWasWhicheverWayTheRunEnds) {
+  if (!PngSupported()) GTEST_SKIP() << "a build without libpng writes no charts";
   enum class End { kWaitedFor, kFrontEndGone, kKeysRanOut, kBadScript };
   for (const End end : {End::kWaitedFor, End::kFrontEndGone, End::kKeysRanOut, End::kBadScript}) {
     SCOPED_TRACE(static_cast<int>(end));
@@ -148,6 +149,7 @@ TEST(ScreenFilesTest, EveryDumpIsWrittenAsTheScreenWasWhicheverWayTheRunEnds) {
 
 // A directory that cannot be written is said once, however many dumps fail, and the run goes on.
 TEST(ScreenFilesTest, AScreenDirectoryThatCannotBeWrittenIsSaidOnce) {
+  if (!PngSupported()) GTEST_SKIP() << "a build without libpng writes no charts";
   TempDir dir;
   dir.WriteFile("file", "x");
   const std::filesystem::path screens = dir.Path() / "file" / "screens";

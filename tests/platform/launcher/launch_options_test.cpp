@@ -55,7 +55,9 @@ TEST(LaunchOptionsTest, WrongOptionsAreRefusedWithAReason) {
       {"--color"},
       {"--frontend"},
       {"--frontend=gui"},
+#ifdef KV_WITH_WINDOW
       {"--frontend=window", "--screens=s"},
+#endif
       {"--seed=-1"},
       {"--seed=12x"},
       {"--adapter=svga"},
@@ -69,7 +71,9 @@ TEST(LaunchOptionsTest, WrongOptionsAreRefusedWithAReason) {
       {"--journal="},
       {"--mute=yes"},
       {"--"},
+#ifdef KV_WITH_TERMINAL
       {"--frontend=terminal", "--keys=k"},
+#endif
   };
   for (const auto& args : cases) {
     std::string error;
@@ -87,14 +91,19 @@ TEST(LaunchOptionsTest, TheJournalFolderByFrontEndAndOption) {
     std::optional<std::filesystem::path> folder;
   };
   const Case cases[] = {
-      {{"--frontend=terminal"}, "/data", "/data/kalvanor"},
-      {{"--frontend=window"}, nullptr, "/home/anna/.local/share/kalvanor"},
       {{}, "/data", "/data/kalvanor"},
+      {{"--journal=/j"}, "/data", "/j"},
       {{"--frontend=headless"}, "/data", std::nullopt},
       {{"--frontend=headless", "--journal=days"}, "/data", "/start/days"},
+#ifdef KV_WITH_TERMINAL
+      {{"--frontend=terminal"}, "/data", "/data/kalvanor"},
       {{"--frontend=terminal", "--journal=/j"}, "/data", "/j"},
       {{"--frontend=terminal", "--journal=none"}, "/data", std::nullopt},
+#endif
+#ifdef KV_WITH_WINDOW
+      {{"--frontend=window"}, nullptr, "/home/anna/.local/share/kalvanor"},
       {{"--frontend=window", "--journal=none"}, nullptr, std::nullopt},
+#endif
   };
   for (const Case& c : cases) {
     std::string error;

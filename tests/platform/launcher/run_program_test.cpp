@@ -123,7 +123,10 @@ TEST(RunProgramTest, HelpAndVersionAnswerWithExitCodeZeroWithoutRunningTheProgra
   };
   const Case cases[] = {
       {{"--help"}, "kalvanor " KV_PROJECT_VERSION "\n\nAufruf / usage: kalvanor"},
+#ifdef KV_WITH_WINDOW
+      // Without opening the window.
       {{"--frontend=window", "--help"}, "kalvanor " KV_PROJECT_VERSION "\n\n"},
+#endif
       {{"--version"}, "kalvanor " KV_PROJECT_VERSION "\n"},
   };
   for (const Case& c : cases) {

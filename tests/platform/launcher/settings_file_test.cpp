@@ -13,13 +13,13 @@ const std::filesystem::path kStart = "/start";
 TEST(SettingsFileTest, EachLineIsAnOptionOfTheCommandLine) {
   std::string error;
   const auto options = ParseSettings(
-      "# Klasse 8b\n\n  seed = 42 \nfrontend=window\r\ndrive-c = /srv/klasse/8b\n"
+      "# Klasse 8b\n\n  seed = 42 \nfrontend=headless\r\ndrive-c = /srv/klasse/8b\n"
       "journal = none\nmute = ja\nmute = nein\n",
       "kalvanor.conf", kStart, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(*options,
-            (std::vector<std::string>{"--seed=42", "--frontend=window", "--drive-c=/srv/klasse/8b",
-                                      "--journal=none", "--mute"}));
+            (std::vector<std::string>{"--seed=42", "--frontend=headless",
+                                      "--drive-c=/srv/klasse/8b", "--journal=none", "--mute"}));
 }
 
 TEST(SettingsFileTest, ABadLineIsNamedByFileAndLine) {
@@ -51,6 +51,9 @@ TEST(SettingsFileTest, TheUsersFileComesAfterTheSystemsAndTheCommandLineLast) {
   EXPECT_EQ(SettingsFiles(nullptr, "/home/anna").back(),
             std::filesystem::path("/home/anna/.config/kalvanor/kalvanor.conf"));
 
+#ifndef KV_WITH_WINDOW
+  GTEST_SKIP() << "the system's file names the window, which this build lacks";
+#endif
   testing::TempDir dir;
   dir.WriteFile("system.conf", "seed = 1\nfrontend = window\n");
   dir.WriteFile("user.conf", "seed = 2\n");

@@ -81,8 +81,22 @@ TEST(UsageTest, TheHelpNamesTheProgramItsArgumentsTheFrontEndsAndEveryOption) {
   EXPECT_EQ(text.find(VersionText({"simulator", "", ""})), 0U) << text;
   EXPECT_NE(text.find("usage: simulator [ADAPTER] [--"), std::string::npos) << text;
   EXPECT_NE(text.find("Über das Programm\n"), std::string::npos);
-  for (const char* frontEnd : {"\n  terminal ", "\n  window ", "\n  headless "}) {
-    EXPECT_NE(text.find(frontEnd), std::string::npos) << frontEnd;
+  // The front ends of this build, and no other.
+  const std::pair<const char*, bool> frontEnds[] = {
+#ifdef KV_WITH_TERMINAL
+      {"\n  terminal ", true},
+#else
+      {"\n  terminal ", false},
+#endif
+#ifdef KV_WITH_WINDOW
+      {"\n  window ", true},
+#else
+      {"\n  window ", false},
+#endif
+      {"\n  headless ", true},
+  };
+  for (const auto& [frontEnd, built] : frontEnds) {
+    EXPECT_EQ(text.find(frontEnd) != std::string::npos, built) << frontEnd;
   }
   // Long descriptions are wrapped; with the line breaks and indents as single blanks each
   // option reads as one line with its German and English text.

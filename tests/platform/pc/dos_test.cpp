@@ -136,7 +136,9 @@ TEST_F(DosTest, DrivesWithoutADisketteAreNotReadyAndLettersBeyondDAreNoDrives) {
   EXPECT_GT(dos().DiskSize(), 0);
   dos().SelectDrive(7);
   EXPECT_EQ(dos().CurrentDrive(), 2);
-  for (DriveNumber drive : {0, 1, 3}) {  // A: mapped without a diskette, B: and D: not mapped
+  for (const DriveNumber drive :
+       {DriveNumber{0}, DriveNumber{1},
+        DriveNumber{3}}) {  // A: mapped without a diskette, B: and D: not mapped
     dos().SelectDrive(drive);
     EXPECT_EQ(dos().CurrentDrive(), drive);
     EXPECT_EQ(dos().DiskSize(), -1) << int(drive);

@@ -7,6 +7,7 @@
 #include "common/cp437.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/pc/screen_text.h"
+#include "platform/picture/png_file.h"
 #include "tests/platform/test_support.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ TEST(RandomTest, RealsAreUniformInTheHalfOpenInterval) {
     sum += v;
     if (v < 0.1) ++low;
   }
-  EXPECT_NEAR(sum / values.size(), 0.5, 0.02);
+  EXPECT_NEAR(sum / static_cast<double>(values.size()), 0.5, 0.02);
   EXPECT_NEAR(low, 2000, 300);
 }
 
@@ -71,7 +72,7 @@ TEST(EmulatedPcTest, LeavingGraphicsRestoresTheTextMode) {
   EXPECT_EQ(chart.width, pc.Gfx().GetMaxX() + 1);
   EXPECT_EQ(chart.pixels.size(), static_cast<std::size_t>(chart.width * chart.height));
   frontEnd.FinishScreenFiles();
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "0001.png"));
+  EXPECT_EQ(std::filesystem::exists(dir.Path() / "0001.png"), PngSupported());
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "0002.txt"));
 }
 

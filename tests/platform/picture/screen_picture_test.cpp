@@ -298,7 +298,6 @@ TEST(ScreenPicture, ScreenFillsTheLargestFourToThreeAreaCentred) {
 }
 
 TEST(ScreenPicture, ALabelIsItsCharactersInTheTextFontOnBlack) {
-  constexpr std::uint32_t kYellow = 0xFFFF55;
   RgbImage label;
   DrawLabel(U"♪ä€", kYellow, label);
   ASSERT_EQ(label.width, 3 * kGlyphWidth);

@@ -1,14 +1,10 @@
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "platform/printout/printer_sinks.h"
@@ -116,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"TextAndControlCodes",
                    {'A', 12, 7},
                    {{Kind::kText}, {Kind::kUnread, 0, {}, {}, "Steuerzeichen 12"}, {Kind::kBell}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PrintoutLayoutTest, PlacesNineNeedleDotsByLineSpacing) {
   // ESC 3 24, a band of two columns at 120 dpi, the next line, one column.
@@ -197,97 +193,6 @@ TEST(PrintoutLayoutTest, StopsAtTheEdgesOfThePaper) {
   EXPECT_EQ(widePage.dots, (std::vector<DotRun>{{m, m + 360, 36, 30}}));
   EXPECT_EQ(widePage.notes,
             (std::vector<std::string>{"Der Ausdruck reicht über die Seite hinaus"}));
-}
-
-// Pixel (x, y) of a PNG file is black.
-bool BlackAt(cairo_surface_t* png, int x, int y) {
-  const unsigned char* data = cairo_image_surface_get_data(png);
-  const int stride = cairo_image_surface_get_stride(png);
-  std::uint32_t pixel;
-  std::memcpy(&pixel, data + y * stride + x * 4, 4);
-  return (pixel & 0xFFFFFF) == 0;
-}
-
-TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
-  printer_test::TempDir dir;
-  const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
-  {
-    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
-    recorder.Take(hardCopy);
-    recorder.Take(hardCopy);
-    EXPECT_EQ(recorder.Pictures().size(), 4u);
-    recorder.Take(Bytes{27, 76, 1, 0});  // cut off at the end of the run
-    recorder.Finish();
-    EXPECT_EQ(recorder.FailedPictures(), 0);
-    EXPECT_EQ(recorder.Pictures().size(), 6u);
-  }
-  for (const char* name : {"LPT1-0001", "LPT1-0002", "LPT1-0003"}) {
-    const Bytes pdf = printer_test::ReadFile(dir.Path() / (std::string(name) + ".pdf"));
-    const std::string text(pdf.begin(), pdf.end());
-    EXPECT_TRUE(text.starts_with("%PDF")) << name;
-    EXPECT_NE(text.find("/Count 1"), std::string::npos) << name;
-  }
-
-  // 240 dots per inch: the column stands 1/4 inch from the edges, 8/72 inch high, 2 pixels wide.
-  cairo_surface_t* png =
-      cairo_image_surface_create_from_png((dir.Path() / "LPT1-0001.png").c_str());
-  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(png), 1984);
-  EXPECT_EQ(cairo_image_surface_get_height(png), 2806);
-  const int edge = 60;
-  // The empty line before the initialisation advances 1/6 inch: 40 pixels.
-  const int top = edge + 40;
-  EXPECT_TRUE(BlackAt(png, edge, top));
-  EXPECT_TRUE(BlackAt(png, edge + 1, top + 25));
-  EXPECT_FALSE(BlackAt(png, edge + 2, top));
-  EXPECT_FALSE(BlackAt(png, edge, top + 28));
-  EXPECT_FALSE(BlackAt(png, edge, top - 2));
-  cairo_surface_destroy(png);
-}
-
-// The raw file is appended to from run to run; so are the pictures.
-TEST(PrintoutRecorderTest, NumbersOnFromTheLastPictureOfEarlierRuns) {
-  printer_test::TempDir dir;
-  printer_test::WriteFile(dir.Path() / "LPT1-0007.pdf", {});
-  printer_test::WriteFile(dir.Path() / "LPT1-0123.txt", {});
-  printer_test::WriteFile(dir.Path() / "LPT1-x9999.png", {});
-  platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
-  recorder.Take(Bytes{27, 64, 7});
-  EXPECT_EQ(recorder.Pictures(), (std::vector<std::filesystem::path>{
-                                     dir.Path() / "LPT1-0008.png", dir.Path() / "LPT1-0008.pdf"}));
-}
-
-// A picture that the disk does not take whole (here: files may not grow past 256 bytes) would
-// pass for the printout; it is removed, and standard error says so.
-TEST(PrintoutRecorderTest, RemovesAPictureThatCannotBeWrittenWhole) {
-  printer_test::TempDir dir;
-  const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
-  std::ostringstream said;
-  std::streambuf* const standardError = std::cerr.rdbuf(said.rdbuf());
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 256;
-  const auto fileSizeSignal = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int failed = 0;
-  {
-    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
-    recorder.Take(hardCopy);
-    failed = recorder.FailedPictures();
-    EXPECT_TRUE(recorder.Pictures().empty());
-  }
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, fileSizeSignal);
-  std::cerr.rdbuf(standardError);
-  EXPECT_EQ(failed, 2);
-  for (const char* name : {"LPT1-0001.png", "LPT1-0001.pdf"}) {
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / name)) << name;
-    EXPECT_NE(said.str().find("LPT1: the picture " + (dir.Path() / name).string() +
-                              " could not be written completely and has been removed\n"),
-              std::string::npos)
-        << said.str();
-  }
 }
 
 // The raw file is written in pieces: what a printout sent is there once it has ended.

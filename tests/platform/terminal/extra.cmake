@@ -1,3 +1,8 @@
+# The terminal's whole-program tests need the terminal front end.
+if(NOT KV_HAVE_NCURSES)
+  return()
+endif()
+
 # The simulator in a real terminal, driven through tmux; skipped where tmux is missing.
 add_test(NAME terminal_tmux_session
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_session_test.sh $<TARGET_FILE:simulator>)
