@@ -23,14 +23,20 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string WindowTitle(std::string_view program, bool muted, std::u32string_view speaker) {
+std::string WindowTitle(std::string_view program, const TitleState& state,
+                        std::u32string_view speaker) {
   std::string title(program);
   if (!speaker.empty()) {
     title += "  –  ";
     for (const char32_t c : speaker) AppendUtf8(title, c);
   }
-  title += muted ? "  –  stumm (F12: Ton an)" : "  –  F12: Ton aus";
+  if (state.noAudioDevice) {
+    title += "  –  kein Ton (kein Audiogerät)";
+  } else {
+    title += state.muted ? "  –  stumm (F12: Ton an)" : "  –  F12: Ton aus";
+  }
   title += ", F11: Vollbild";
+  if (state.help) title += ", F1: Hilfe";
   return title;
 }
 
