@@ -77,6 +77,7 @@ std::optional<BestPlan> BestPlanOf(const FoundPlan& found) {
   best.plan.figures = found.figures;
   best.lowerBound = found.lowerBound;
   best.provenOptimal = found.provenOptimal;
+  best.note = found.note;
   best.optimised = OptimiserAvailable();
   return best;
 }

@@ -222,11 +222,13 @@ bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& fil
   return out.Close() && status == CAIRO_STATUS_SUCCESS;
 }
 
-bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file) {
+bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file,
+                      const std::string& title) {
   const double scale = kPointsPerInch / kUnitsPerInch;
   PictureFile out(file);
   Surface surface(cairo_pdf_surface_create_for_stream(&PictureFile::Write, &out, kPageWidth * scale,
                                                       kPageHeight * scale));
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   const bool drawn = Draw(surface.get(), page, scale);
   cairo_surface_finish(surface.get());
   const bool finished = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;

@@ -415,12 +415,14 @@ bool IsRxvt(const char* term) {
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(bool muted, std::string& error,
                                                std::string_view help) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error = "standard input and output are not a terminal";
+    error =
+        "Standardein- und -ausgabe sind kein Terminal / standard input and output are not a "
+        "terminal";
     return nullptr;
   }
   termios original{};
   if (tcgetattr(STDIN_FILENO, &original) != 0) {
-    error = "the terminal's mode cannot be read";
+    error = "der Modus des Terminals ist nicht lesbar / the terminal's mode cannot be read";
     return nullptr;
   }
   auto signals = SignalBridge::Install(error);

@@ -354,8 +354,10 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error,
   if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
     error =
-        "the window front end needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY "
-        "is set (--frontend=terminal shows the program in this terminal)";
+        "das Fenster braucht eine grafische Anzeige, aber weder DISPLAY noch WAYLAND_DISPLAY ist "
+        "gesetzt (--frontend=terminal zeigt das Programm in diesem Terminal) / the window front "
+        "end needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY is set "
+        "(--frontend=terminal shows the program in this terminal)";
     return nullptr;
   }
   UseUtf8Locale();
@@ -365,16 +367,19 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error,
   // X11) takes such updates directly, without a GPU driver in the process.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("the window front end cannot reach the display: ") + SDL_GetError();
+    error = std::string(
+                "das Fenster erreicht die Anzeige nicht / the window front end cannot "
+                "reach the display: ") +
+            SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
   auto video = std::make_unique<SdlVideo>();
   if (!RealDisplay()) {
-    error = std::string(
-                "the window front end found no display to open a window on (SDL fell back "
-                "to its ") +
-            SDL_GetCurrentVideoDriver() + " driver)";
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    error = "das Fenster fand keine Anzeige, auf der es sich öffnen kann (SDL nahm seinen " +
+            driver + "-Treiber) / the window front end found no display to open a window on (SDL " +
+            "fell back to its " + driver + " driver)";
     return nullptr;
   }
   // The PC has no mouse here, and key releases say nothing to it: such events would only wake

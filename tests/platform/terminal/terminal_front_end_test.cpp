@@ -712,7 +712,8 @@ TEST(TerminalFrontEnd, RefusesWhenThereIsNoTerminal) {
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(WIFEXITED(child.WaitForExit()));
   EXPECT_EQ(child.Reports(),
-            std::vector<std::string>{"error standard input and output are not a terminal"});
+            std::vector<std::string>{"error Standardein- und -ausgabe sind kein Terminal / "
+                                     "standard input and output are not a terminal"});
 }
 
 }  // namespace
