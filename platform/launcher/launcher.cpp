@@ -11,6 +11,7 @@
 #include "platform/headless/headless_front_end.h"
 #include "platform/launcher/day_journal.h"
 #include "platform/launcher/launch_options.h"
+#include "platform/launcher/program_run.h"
 #include "platform/launcher/settings_file.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/screen_text.h"
@@ -82,11 +83,6 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&)>& program) {
-  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramHost&) { program(pc); });
-}
-
-int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string name(info.name);
   std::string error;
@@ -132,16 +128,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   // A PC leaves the last text screen standing when a program ends; a terminal or a window does
   // not, and the headless front end has none, so what the program left on it is written to
   // standard output once the front end is closed.
-  int exitCode = 0;
   std::string lastScreen;
-  {
-    EmulatedPc pc(std::move(options->pc), *frontEnd);
-    ProgramHost host{journal ? static_cast<DayJournal&>(*journal) : noJournal, {}};
-    try {
-      program(pc, host);
-    } catch (const ProgramExit& exit) {
-      exitCode = exit.exitCode;
-    }
+  ProgramHost host{journal ? static_cast<DayJournal&>(*journal) : noJournal, {}};
+  const auto ended = [&](EmulatedPc& pc, int exitCode) {
     // Ended by a signal: the printer's command is not waited for.
     if (exitCode > kEndedBySignal) printerSink.Abandon();
     if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
@@ -150,7 +139,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
                 << options->speakerLog->string() << '\n';
     }
     if (exitCode == 0) lastScreen = LastScreenText(pc);
-  }
+  };
+  const int exitCode = RunOnPc(std::move(options->pc), *frontEnd, host, program, ended);
   frontEnd.reset();
   std::cout << lastScreen << std::flush;
   if (journal && !journal->Failure().empty())
