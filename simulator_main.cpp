@@ -4,7 +4,9 @@
 #include "evaluation/day_figures.h"
 #include "platform/launcher/launcher.h"
 #include "ui/day_cycle.h"
+#include "ui/day_result_text.h"
 #include "ui/program_context.h"
+#include "ui/pupil_help.h"
 
 namespace {
 
@@ -16,7 +18,8 @@ constexpr platform::ProgramInfo kSimulator{
     "ADAPTER: C (CGA), M (MCGA), E (EGA), E64 (EGA 64 KB), EM (EGA mono),\n"
     "  H (Hercules) oder V (VGA); ohne ihn wird die Grafikkarte erkannt.\n"
     "ADAPTER: C (CGA), M (MCGA), E (EGA), E64 (EGA 64 KB), EM (EGA mono),\n"
-    "  H (Hercules) or V (VGA); without it the graphics adapter is detected.\n"};
+    "  H (Hercules) or V (VGA); without it the graphics adapter is detected.\n",
+    true, ui::kPupilHelp};
 
 std::string Figure(double value) {
   char text[32];
@@ -41,6 +44,7 @@ class DayResultsSummary {
                         {"Überdeckung", Figure(figures.surplus)},
                         {"Unterdeckung", Figure(figures.shortfall)},
                         {"Summe", Figure(figures.Score())}};
+    summary_.closingText = [day] { return ui::DayResultText(ui::JudgeDay(day)); };
   }
 
  private:

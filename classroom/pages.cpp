@@ -85,7 +85,8 @@ std::string PagePolicy(std::string_view page, bool webAssembly) {
   }
   return std::string("default-src 'none'; script-src 'self'") +
          (webAssembly ? " 'wasm-unsafe-eval'" : "") + "; style-src 'self'" + styles +
-         "; img-src 'self' data: blob:; connect-src 'self'; worker-src 'self'; media-src 'self' "
+         "; img-src 'self' data: blob:; connect-src 'self'; worker-src 'self'; manifest-src "
+         "'self'; media-src 'self' "
          "blob:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 }
 

@@ -103,3 +103,40 @@ install(FILES ${kv_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # lintian's findings that do not hold for these programs, each with its reason.
 install(FILES ${kv_packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME kalvanor)
+
+# The pupils' sheet as a PDF to print, where pandoc and groff with its PDF device are installed
+# (packages pandoc and groff): pandoc writes it for groff's ms macros with narrower margins, and
+# groff sets it on A4.
+find_program(KV_PANDOC pandoc)
+find_program(KV_GROFF groff)
+set(kv_groff_pdf FALSE)
+if(KV_GROFF)
+  execute_process(COMMAND ${KV_GROFF} -Tpdf INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET
+                  RESULT_VARIABLE kv_groff_result)
+  if(kv_groff_result EQUAL 0)
+    set(kv_groff_pdf TRUE)
+  endif()
+endif()
+if(KV_PANDOC AND kv_groff_pdf)
+  set(kv_sheet ${PROJECT_BINARY_DIR}/docs/schueler.pdf)
+  set(kv_sheet_ms ${PROJECT_BINARY_DIR}/docs/schueler.ms)
+  add_custom_command(
+    OUTPUT ${kv_sheet}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/docs
+    COMMAND ${KV_PANDOC} -s -t ms --shift-heading-level-by=-1
+            "-Mtitle-meta=KALVANOR - Blatt für Schülerinnen und Schüler"
+            ${PROJECT_SOURCE_DIR}/docs/schueler.md -o ${kv_sheet_ms}.raw
+    COMMAND sh -c "sed -e 's/^.nr LL .*/.nr LL 6.6i/' -e 's/^.nr PO .*/.nr PO 0.85i/' \
+                   -e 's/^.nr HM .*/.nr HM 0.7i/' -e 's/^.nr FM .*/.nr FM 0.8i/' \"$1\" >\"$2\""
+            sh ${kv_sheet_ms}.raw ${kv_sheet_ms}
+    COMMAND sh -c "\"$1\" -k -t -ms -Tpdf -dpaper=a4 -P-pa4 -Wbreak \"$2\" >\"$3\""
+            sh ${KV_GROFF} ${kv_sheet_ms} ${kv_sheet}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/schueler.md
+    COMMENT "Setting the pupils' sheet as PDF"
+    VERBATIM)
+  add_custom_target(kv_pupil_sheet ALL DEPENDS ${kv_sheet})
+  install(FILES ${kv_sheet} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  message(STATUS "pandoc or groff's PDF device not found: the pupils' sheet is installed as "
+                 "Markdown only")
+endif()

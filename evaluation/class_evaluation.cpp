@@ -34,11 +34,7 @@ int GroupOf(const ClassEvaluation& result, const core::DayState& day, int& group
 
 std::size_t ReferenceOf(ClassEvaluation& result, const core::DayState& day,
                         const DayReview& review) {
-  DayConditions conditions = ConditionsOf(day);
-  conditions.lastHour = review.judgedHour;
-  // The river after the judged hours takes no part: a day saved during hour 24 shares the plan
-  // of the same day saved after it.
-  for (int k = conditions.lastHour + 1; k < core::kHourSlots; ++k) conditions.riverOutput[k] = 0;
+  const DayConditions conditions = JudgedConditionsOf(day, review);
   for (std::size_t r = 0; r < result.references.size(); ++r) {
     if (SameConditions(result.references[r].conditions, conditions)) return r;
   }
@@ -149,6 +145,15 @@ void MeasureDistance(EvaluatedDay& day, double optimum) {
 }
 
 }  // namespace
+
+DayConditions JudgedConditionsOf(const core::DayState& day, const DayReview& review) {
+  DayConditions conditions = ConditionsOf(day);
+  conditions.lastHour = review.judgedHour;
+  // The river after the judged hours takes no part: a day saved during hour 24 shares the plan
+  // of the same day saved after it.
+  for (int k = conditions.lastHour + 1; k < core::kHourSlots; ++k) conditions.riverOutput[k] = 0;
+  return conditions;
+}
 
 std::size_t ClassEvaluation::RefusedCount() const {
   return static_cast<std::size_t>(

@@ -72,6 +72,10 @@ ClassEvaluation EvaluateClass(std::vector<DayFile> files, const Progress& progre
 // The threads the process may run on: the processors of its affinity mask, at least 1.
 unsigned UsableProcessors();
 
+// The conditions a day is judged under: its own, up to its judged hour (24 for a day that holds
+// every hour), so that a day saved during hour 24 and the same day saved after it share them.
+DayConditions JudgedConditionsOf(const core::DayState& day, const DayReview& review);
+
 // The group's name in the reports: A to Z, then AA, AB, ...
 std::string GroupName(int group);
 

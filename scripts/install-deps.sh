@@ -14,7 +14,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux xvfb poppler-utils
   emscripten chromium firefox-esr webkit2gtk-driver
-  dpkg-dev lintian librsvg2-bin desktop-file-utils man-db
+  dpkg-dev lintian librsvg2-bin desktop-file-utils man-db pandoc groff
   libboost-dev nlohmann-json3-dev libsqlite3-dev libqrencode-dev libssl-dev zlib1g-dev
 )
 

@@ -84,6 +84,7 @@ val JudgeRecordCall(const val& record) {
   // What the evaluation page needs besides, to rank a class with this plan.
   reply.set("bestFigures", FiguresObject(judgement.best.plan.figures));
   reply.set("provenOptimal", judgement.best.provenOptimal);
+  reply.set("note", judgement.best.note);
   return reply;
 }
 
@@ -159,6 +160,7 @@ class PageClassCalls {
       found.figures = FiguresFrom(reply["bestFigures"]);
       found.lowerBound = reply["bound"].as<double>();
       found.provenOptimal = reply["provenOptimal"].as<bool>();
+      found.note = reply["note"].as<std::string>();
       plans.push_back(found);
     }
     return class_.Rank(plans);
@@ -212,6 +214,7 @@ class PageClassCalls {
       object.set("bound", reference.best.lowerBound);
       object.set("gapPercent", OptimalityGapPercent(reference));
       object.set("boundText", GermanNumber(reference.best.lowerBound));
+      object.set("note", reference.best.note);
       array.call<void>("push", object);
     }
     return array;

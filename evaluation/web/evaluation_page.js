@@ -315,7 +315,8 @@
       const item = element('li');
       item.append(element('strong', reference.name), document.createTextNode(', ' + reference.days),
         element('br'), document.createTextNode(reference.optimum + '; untere Schranke ' +
-          reference.boundText + '; ' + reference.meritOrder + ' '));
+          reference.boundText + '; ' + reference.meritOrder +
+          (reference.note ? '; ' + reference.note : '') + ' '));
       const link = element('a', plans[r].name + ' herunterladen', 'download');
       link.href = '#';
       link.addEventListener('click', (event) => {

@@ -18,13 +18,6 @@ std::string HourText(int hour) {
   return std::to_string(hour) + " Uhr";
 }
 
-// The conditions that the class measures a reviewed day against: up to the hour it is judged at.
-DayConditions JudgedConditions(const core::DayState& day, const DayReview& review) {
-  DayConditions conditions = ConditionsOf(day);
-  conditions.lastHour = review.judgedHour;
-  return conditions;
-}
-
 // The debrief's sentences, and where it has fewer than three (a day close to the best plan),
 // the sentences of the figures after them.
 std::array<std::string, 3> SentencesOf(const core::DayState& day, const DayReview& review,
@@ -34,33 +27,47 @@ std::array<std::string, 3> SentencesOf(const core::DayState& day, const DayRevie
   return {sentences[0], sentences[1], sentences[2]};
 }
 
-}  // namespace
-
-RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
-                            const std::filesystem::path& scratch) {
-  RecordJudgement judgement;
-  DayFile file{scratch, scratch.filename().string(), "", {}};
-  const int written = platform::WriteHostFile(scratch, record, platform::HostWriteMode::kReplace);
-  if (written != 0) {
-    judgement.refusal = UnreadableText(written, static_cast<std::int64_t>(record.size()));
-    return judgement;
-  }
-  ReadDayFile(file);
-  if (!file.Accepted()) {
-    judgement.refusal = file.refusal;
-    return judgement;
-  }
-  const DayReview review = ReviewDay(file.day);
-  const DayConditions conditions = JudgedConditions(file.day, review);
-  const DayReference reference{conditions, FindBestPlan(conditions), {}};
+void Judge(RecordJudgement& judgement, const core::DayState& day, const DayReview& review,
+           const DayReference& reference, double distance) {
   judgement.hour = review.savedHour;
   judgement.complete = review.complete;
   judgement.score = review.figures.Score();
   judgement.best = reference.best;
   judgement.gapPercent = OptimalityGapPercent(reference);
-  judgement.distancePercent = DistancePercent(judgement.score, reference.Optimum());
-  judgement.sentences = SentencesOf(file.day, review, reference.best);
+  judgement.distancePercent = distance;
+  judgement.sentences = SentencesOf(day, review, reference.best);
   judgement.bestRecord = core::EncodeDayState(reference.best.plan.day);
+}
+
+}  // namespace
+
+RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
+                            const std::filesystem::path& scratch) {
+  RecordJudgement judgement;
+  const int written = platform::WriteHostFile(scratch, record, platform::HostWriteMode::kReplace);
+  if (written != 0) {
+    judgement.refusal = UnreadableText(written, static_cast<std::int64_t>(record.size()));
+    return judgement;
+  }
+  // A class of this one day, evaluated as the program evaluates one.
+  const ClassEvaluation evaluation =
+      EvaluateClass({DayFile{scratch, scratch.filename().string(), "", {}}}, {}, 1);
+  const DayFile& file = evaluation.files.front();
+  if (!file.Accepted()) {
+    judgement.refusal = file.refusal;
+    return judgement;
+  }
+  if (!evaluation.ranking.empty()) {
+    const EvaluatedDay& day = evaluation.ranking.front();
+    Judge(judgement, file.day, day.review, evaluation.ReferenceOf(day), day.distance);
+    return judgement;
+  }
+  // A day not begun is not ranked; its best plan is that of its first hour.
+  const DayReview review = ReviewDay(file.day);
+  const DayConditions conditions = ConditionsOf(file.day);
+  const DayReference reference{conditions, FindBestPlan(conditions), {}};
+  Judge(judgement, file.day, review, reference,
+        ShownDistancePercent(review.figures.Score(), reference.Optimum()));
   return judgement;
 }
 
@@ -70,6 +77,7 @@ std::optional<BestPlan> BestPlanOf(const FoundPlan& found) {
   best.plan.figures = found.figures;
   best.lowerBound = found.lowerBound;
   best.provenOptimal = found.provenOptimal;
+  best.note = found.note;
   best.optimised = OptimiserAvailable();
   return best;
 }
@@ -81,18 +89,20 @@ PageClass::PageClass(const std::vector<std::filesystem::path>& arguments,
     for (const auto& [path, size] : tooLarge) {
       if (file.path == path) file.refusal = UnreadableText(EFBIG, size);
     }
-    if (!file.Accepted()) continue;
-    // The class reads the files again itself, with every check of the program.
-    DayFile read = file;
-    ReadDayFile(read);
-    if (!read.Accepted() || IsNotBegun(read.day)) continue;
-    const DayConditions conditions = JudgedConditions(read.day, ReviewDay(read.day));
-    bool known = false;
-    for (const DayConditions& other : conditions_)
-      known = known || SameConditions(other, conditions);
-    if (known) continue;
-    conditions_.push_back(conditions);
-    searches_.push_back(core::EncodeDayState(read.day));
+  }
+  // The class evaluated once without plans gives the conditions that need one, each with a day
+  // that the worker, evaluating it alone, finds the same conditions for.
+  PlanSearch unsearched;
+  unsearched.best = [](const DayConditions&) { return BestPlan{}; };
+  unsearched.meritOrder = [](const DayConditions&) { return PlanOutcome{}; };
+  const ClassEvaluation probe = EvaluateClass(listed_, {}, 1, unsearched);
+  for (std::size_t r = 0; r < probe.references.size(); ++r) {
+    for (const EvaluatedDay& day : probe.ranking) {
+      if (day.reference != r) continue;
+      conditions_.push_back(probe.references[r].conditions);
+      searches_.push_back(core::EncodeDayState(probe.FileOf(day).day));
+      break;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // The evaluation as the web page runs it: one day judged against its best plan in a search
 // worker, and a class whose best plans the workers found ranked and reported by the same code as
-// the program evaluation. Plain C++, so that the native tests run it too.
+// the program evaluation. Plain C++: evaluation_bindings.cpp hands it to JavaScript.
 #pragma once
 
 #include <array>
@@ -25,12 +25,12 @@ struct RecordJudgement {
   BestPlan best;
   double gapPercent = 0;       // how far the best plan may lie above the best possible score
   double distancePercent = 0;  // the day's score above the best plan's, in percent of it
-  std::array<std::string, 3> sentences;
+  std::array<std::string, 3> sentences;  // the debrief's, completed by FigureSentences
   core::DayImage bestRecord{};  // the best plan as a day file
 };
 
-// Reads the record as the program reads a day file (written into `scratch` first, so that every
-// check of a day file applies), then searches its best plan.
+// Evaluates the record as the program evaluates a class of this one day file (written into
+// `scratch` first, so that every check of a day file applies), its best plan searched.
 RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
                             const std::filesystem::path& scratch);
 
@@ -40,6 +40,7 @@ struct FoundPlan {
   DayFigures figures;
   double lowerBound = 0;
   bool provenOptimal = false;
+  std::string note;  // why the plan or its bound is weaker than it could be; empty when not
 };
 
 // The best plan that a FoundPlan stands for; nothing when its record does not decode.
@@ -71,7 +72,7 @@ class PageClass {
   ClassEvaluation evaluation_;
 };
 
-// The three sentences of a day's debrief.
+// The day's figures beside the best plan's and its largest gap, in three sentences.
 std::array<std::string, 3> FigureSentences(const DayReview& review, const BestPlan& best);
 
 }  // namespace evaluation::web

@@ -54,12 +54,13 @@ void HeadlessFrontEnd::FinishScreenFiles() {
 void HeadlessFrontEnd::NoteWriteFailure() {
   if (screenWriteFailed_ || !writer_->Failed()) return;
   screenWriteFailed_ = true;
-  std::cerr << "headless: cannot write the screens to " << recording_.directory.string() << '\n';
+  std::cerr << "headless: die Bildschirme lassen sich nicht nach " << recording_.directory.string()
+            << " schreiben / cannot write the screens to " << recording_.directory.string() << '\n';
 }
 
 void HeadlessFrontEnd::StopOnBadScript(const std::string& error) {
   FinishScreenFiles();
-  std::cerr << "headless: keys: " << error << '\n';
+  std::cerr << "headless: Tasten / keys: " << error << '\n';
   throw ProgramExit{2};
 }
 
@@ -142,12 +143,14 @@ void HeadlessFrontEnd::TypeNext(Machine& machine) {
 void HeadlessFrontEnd::KeysRanOut(Machine& machine) {
   if (!ctrlCTyped_) {
     ctrlCTyped_ = true;
-    std::cerr << "headless: keys ran out; typing Ctrl-C\n";
+    std::cerr << "headless: keine Tasten mehr, Strg+C wird getippt / keys ran out; typing "
+                 "Ctrl-C\n";
     machine.PushKey(kCtrlCKey);
     return;
   }
   FinishScreenFiles();
-  std::cerr << "headless: keys ran out; ending the program\n";
+  std::cerr << "headless: keine Tasten mehr, das Programm endet / keys ran out; ending the "
+               "program\n";
   throw ProgramExit{0};
 }
 
@@ -205,7 +208,10 @@ void HeadlessFrontEnd::WriteScreenFiles(const Machine& machine) {
   if (machine.Display() == DisplayKind::kText) {
     job.text = TextFiles(machine.TextScreen());
   } else if (!PngSupported()) {
-    if (!pngNoted_) std::cerr << "headless: this build has no libpng; charts are not written\n";
+    if (!pngNoted_) {
+      std::cerr << "headless: ohne libpng gebaut, Grafiken werden nicht geschrieben / this build "
+                   "has no libpng; charts are not written\n";
+    }
     pngNoted_ = true;
     return;
   } else {

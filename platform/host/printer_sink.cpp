@@ -32,7 +32,7 @@ bool FilePrinterSink::Flush() {
 
 std::unique_ptr<PrinterSink> MakePrinterSink(std::string_view value, std::string& error) {
   if (value.empty()) {
-    error = "--printer needs a file name";
+    error = "--printer braucht einen Dateinamen / --printer needs a file name";
     return nullptr;
   }
   return std::make_unique<FilePrinterSink>(std::filesystem::path(value));

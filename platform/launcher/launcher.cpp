@@ -52,24 +52,25 @@ std::unique_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
       *folder, JournalRunName(local, CurrentLogin(), CurrentHostName()));
 }
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string& error) {
+std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string_view help,
+                                       std::string& error) {
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
       return MakeHeadless(options, error);
 #ifdef KV_WITH_TERMINAL
     case FrontEndChoice::kTerminal:
-      return MakeTerminalFrontEnd(options.muted, error);
+      return MakeTerminalFrontEnd(options.muted, error, help);
 #endif
 #ifdef KV_WITH_WINDOW
     case FrontEndChoice::kWindow:
-      return MakeWindowFrontEnd(options.muted, error);
+      return MakeWindowFrontEnd(options.muted, error, help);
 #endif
     default:
       break;
   }
 #ifdef KV_WITH_TERMINAL
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
-    return MakeTerminalFrontEnd(options.muted, error);
+    return MakeTerminalFrontEnd(options.muted, error, help);
 #endif
   error =
       "Standardein- und -ausgabe sind kein Terminal: --frontend=window für ein Fenster, oder "
@@ -116,7 +117,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   options->pc.programName = name;
   std::unique_ptr<PrinterSink> printer = printout::MakeRecordedPrinterSink(
       options->printer, options->printerCommand, options->printerStatus, error);
-  std::unique_ptr<FrontEnd> frontEnd = printer ? MakeFrontEnd(*options, error) : nullptr;
+  std::unique_ptr<FrontEnd> frontEnd = printer ? MakeFrontEnd(*options, info.help, error) : nullptr;
   if (!frontEnd) {
     std::cerr << name << ": " << error << '\n';
     return kUsageError;
@@ -129,8 +130,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   // not, and the headless front end has none, so what the program left on it is written to
   // standard output once the front end is closed.
   std::string lastScreen;
+  std::string closingText;
   ProgramHost host{journal ? static_cast<DayJournal&>(*journal) : noJournal, {}};
-  const auto ended = [&](EmulatedPc& pc, int exitCode) {
+  const auto ended = [&](EmulatedPc& pc, const ProgramExit& end) {
+    const int exitCode = end.exitCode;
     // Ended by a signal: the printer's command is not waited for.
     if (exitCode > kEndedBySignal) printerSink.Abandon();
     if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
@@ -138,11 +141,14 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
                 << " nicht schreibbar / cannot write the speaker log "
                 << options->speakerLog->string() << '\n';
     }
-    if (exitCode == 0) lastScreen = LastScreenText(pc);
+    if (exitCode == 0 && !end.byFrontEnd) lastScreen = LastScreenText(pc);
+    if (exitCode == 0 && host.summary.closingText) closingText = host.summary.closingText();
   };
   const int exitCode = RunOnPc(std::move(options->pc), *frontEnd, host, program, ended);
+  if (!closingText.empty() && frontEnd->ShowClosingText(closingText)) closingText.clear();
   frontEnd.reset();
-  std::cout << lastScreen << std::flush;
+  if (!lastScreen.empty() && !closingText.empty()) lastScreen += '\n';
+  std::cout << lastScreen << closingText << std::flush;
   if (journal && !journal->Failure().empty())
     std::cerr << name << ": " << journal->Failure() << '\n';
   return exitCode;

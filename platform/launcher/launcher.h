@@ -18,10 +18,13 @@ namespace platform {
 // text instead, with exit code 0; errors of the options are reported on standard error with
 // exit code 2.
 // What a program leaves for its host when it ends, such as the day's results: pairs of a label
-// and a value. The web page shows them beside the screen; the other front ends have no room
-// for them.
+// and a value, which the web page shows beside the screen; and a text for the player to read
+// (the day's result), made only where it is shown, since making it may take a moment: the
+// window shows it on a page of its own, the terminal and the headless run print it on
+// standard output after the last screen.
 struct ProgramSummary {
   std::vector<std::pair<std::string, std::string>> figures;
+  std::function<std::string()> closingText;
 };
 
 // What the launcher hands a program beside the PC, and what the program leaves for its host.

@@ -6,16 +6,16 @@ namespace platform {
 
 int RunOnPc(PcConfig config, FrontEnd& frontEnd, ProgramHost& host,
             const std::function<void(Pc&, ProgramHost&)>& program,
-            const std::function<void(EmulatedPc&, int exitCode)>& ended) {
+            const std::function<void(EmulatedPc&, const ProgramExit&)>& ended) {
   EmulatedPc pc(std::move(config), frontEnd);
-  int exitCode = 0;
+  ProgramExit end;
   try {
     program(pc, host);
   } catch (const ProgramExit& exit) {
-    exitCode = exit.exitCode;
+    end = exit;
   }
-  ended(pc, exitCode);
-  return exitCode;
+  ended(pc, end);
+  return end.exitCode;
 }
 
 }  // namespace platform

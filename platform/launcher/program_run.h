@@ -12,9 +12,9 @@ namespace platform {
 
 // Builds the PC from config over the front end and runs the program on it until it returns or
 // ends through Dos::Halt; the result is its exit code. ended sees the PC as the program left
-// it, with that exit code, before the PC goes away.
+// it, and how it ended, before the PC goes away.
 int RunOnPc(PcConfig config, FrontEnd& frontEnd, ProgramHost& host,
             const std::function<void(Pc&, ProgramHost&)>& program,
-            const std::function<void(EmulatedPc&, int exitCode)>& ended);
+            const std::function<void(EmulatedPc&, const ProgramExit&)>& ended);
 
 }  // namespace platform

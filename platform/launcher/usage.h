@@ -15,6 +15,9 @@ struct ProgramInfo {
   // The simulator plays a day: it takes the options of a day (--seed, --journal, ...) and the
   // settings files; printer_setup does not.
   bool playsDay = true;
+  // What F1 shows in the window and the terminal: lines of at most 80 characters, the first its
+  // title; none for a program without help (F1 then reaches the program).
+  std::string_view help = {};
 };
 
 // One line of the option list in --help.

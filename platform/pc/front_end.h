@@ -89,6 +89,13 @@ class FrontEnd {
   // the timeline. The program then lets the sweep's time pass in one Delay, or switches the
   // tone, which ends the sweep.
   virtual void SpeakerSweep(Machine& machine, const ToneSweep& sweep) = 0;
+  // The program has ended and leaves a text to read (the day's result). A front end that can
+  // show it on its own shows it until the player is done with it and returns true; otherwise
+  // the launcher prints it once the front end is closed.
+  virtual bool ShowClosingText(const std::string& text) {
+    static_cast<void>(text);
+    return false;
+  }
 };
 
 }  // namespace platform

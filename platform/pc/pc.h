@@ -205,6 +205,9 @@ class Dos {
 // on the way out.
 struct ProgramExit {
   int exitCode = 0;
+  // The front end ended the program (the player quit at a notice of its own): what the program
+  // left on its screen was not meant as its last word.
+  bool byFrontEnd = false;
 };
 
 // --- Graphics ------------------------------------------------------------------------------

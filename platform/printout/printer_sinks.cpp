@@ -258,14 +258,17 @@ std::optional<std::vector<std::uint8_t>> ParsePrinterStatusList(std::string_view
     const std::optional<std::uint8_t> status = StatusReading(reading);
     if (!status) {
       error = "--printer-status: \"" + std::string(reading) +
-              "\" is none of ready, offline, paperend, error or a hex byte";
+              "\" ist keiner von ready, offline, paperend, error oder einem Hex-Byte / is none of "
+              "ready, offline, paperend, error or a hex byte";
       return std::nullopt;
     }
     statuses.push_back(*status);
     if (more) list.remove_prefix(comma + 1);
   }
   if (statuses.empty()) {
-    error = "--printer-status needs at least one reading";
+    error =
+        "--printer-status braucht mindestens einen Wert / --printer-status needs at least one "
+        "reading";
     return std::nullopt;
   }
   return statuses;

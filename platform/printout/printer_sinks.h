@@ -98,8 +98,9 @@ class ScriptedStatusSink final : public PrinterSink {
 std::optional<std::vector<std::uint8_t>> ParsePrinterStatusList(std::string_view list,
                                                                 std::string& error);
 
-// Passes the bytes on and draws what the printer makes of those it took: BASE-0001.png and
-// .pdf for the first printout, and so on; the last one when the sink is destroyed.
+// Passes the bytes on and draws what the printer makes of those it took: a PNG and a PDF of each
+// printout named after the moment it was printed (PrintoutRecorder); the last one when the sink
+// is destroyed.
 class PictureRecordingSink final : public PrinterSink {
  public:
   PictureRecordingSink(std::shared_ptr<PrinterSink> inner, std::filesystem::path base)

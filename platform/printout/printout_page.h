@@ -60,7 +60,8 @@ bool PrintoutPicturesSupported();
 
 // The page at 240 dots per inch. False when the file cannot be written.
 bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& file);
-// The page as a one-page A4 PDF. False when the file cannot be written.
-bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file);
+// The page as a one-page A4 PDF with the title given. False when the file cannot be written.
+bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file,
+                      const std::string& title);
 
 }  // namespace platform::printout

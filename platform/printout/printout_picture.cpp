@@ -197,11 +197,13 @@ bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& fil
          WritePicture(file, png);
 }
 
-bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file) {
+bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file,
+                      const std::string& title) {
   const double scale = kPointsPerInch / kUnitsPerInch;
   std::vector<std::uint8_t> pdf;
   Surface surface(
       cairo_pdf_surface_create_for_stream(&Gather, &pdf, kPageWidth * scale, kPageHeight * scale));
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   const bool drawn = Draw(surface.get(), page, scale);
   cairo_surface_finish(surface.get());
   const bool finished = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;

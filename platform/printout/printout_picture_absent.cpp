@@ -11,7 +11,7 @@ bool WritePrintoutPng(const PrintoutPage&, const std::filesystem::path&) {
   return false;
 }
 
-bool WritePrintoutPdf(const PrintoutPage&, const std::filesystem::path&) {
+bool WritePrintoutPdf(const PrintoutPage&, const std::filesystem::path&, const std::string&) {
   return false;
 }
 

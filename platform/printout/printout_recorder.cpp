@@ -1,6 +1,7 @@
 #include "platform/printout/printout_recorder.h"
 
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -10,40 +11,31 @@ namespace platform::printout {
 
 namespace {
 
-std::filesystem::path NumberedPath(const std::filesystem::path& base, int number,
-                                   const char* extension) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-  std::filesystem::path file = base;
-  file += "-" + digits + "." + extension;
-  return file;
-}
-
-// The raw output is appended to from run to run, and so the pictures go on from the highest
-// number already there.
-int HighestNumber(const std::filesystem::path& base) {
-  const std::string prefix = base.filename().string() + "-";
+// BASE-YYYY-MM-DD_HH-MM-SS, with -2, -3, ... where a picture of that name is there already.
+std::filesystem::path FreeName(const std::filesystem::path& base, const std::tm& at) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "-%Y-%m-%d_%H-%M-%S", &at);
   std::error_code error;
-  std::filesystem::directory_iterator entries(base.parent_path(), error);
-  int highest = 0;
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const std::filesystem::path& file = entries->path();
-    const std::string name = file.stem().string();
-    if (file.extension() != ".png" && file.extension() != ".pdf") continue;
-    if (name.size() != prefix.size() + 4 || !name.starts_with(prefix)) continue;
-    const std::string digits = name.substr(prefix.size());
-    if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-      continue;
-    highest = std::max(highest, std::stoi(digits));
+  for (int count = 1;; ++count) {
+    std::filesystem::path name = base;
+    name += stamp;
+    if (count > 1) name += "-" + std::to_string(count);
+    const auto taken = [&name, &error](const char* extension) {
+      std::filesystem::path file = name;
+      file += extension;
+      return std::filesystem::exists(file, error);
+    };
+    if (!taken(".png") && !taken(".pdf")) return name;
   }
-  return highest;
 }
 
 }  // namespace
 
-PrintoutRecorder::PrintoutRecorder(std::filesystem::path base, std::function<void()> printoutEnded)
+PrintoutRecorder::PrintoutRecorder(std::filesystem::path base, std::function<void()> printoutEnded,
+                                   Clock clock)
     : base_(std::move(base)),
       printoutEnded_(std::move(printoutEnded)),
+      clock_(std::move(clock)),
       cutter_([this](const PrintoutPage& page) { WritePictures(page); }) {}
 
 PrintoutRecorder::~PrintoutRecorder() {
@@ -58,19 +50,30 @@ void PrintoutRecorder::Finish() {
   cutter_.Finish();
 }
 
+std::tm PrintoutRecorder::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
+}
+
 void PrintoutRecorder::WritePictures(const PrintoutPage& page) {
   if (printoutEnded_) printoutEnded_();
   if (!PrintoutPicturesSupported()) {
-    if (!number_) std::cerr << "LPT1: this build has no cairo; the printouts get no pictures\n";
-    number_ = 0;
+    if (!toldNoPictures_) {
+      std::cerr << "LPT1: dieses Programm ist ohne cairo gebaut, die Ausdrucke bekommen keine "
+                   "Bilder / this build has no cairo; the printouts get no pictures\n";
+    }
+    toldNoPictures_ = true;
     return;
   }
-  if (!number_) number_ = HighestNumber(base_);
-  ++*number_;
-  std::filesystem::path png = NumberedPath(base_, *number_, "png");
+  const std::filesystem::path name = FreeName(base_, clock_());
+  std::filesystem::path png = name;
+  png += ".png";
   Keep(WritePrintoutPng(page, png), png);
-  std::filesystem::path pdf = NumberedPath(base_, *number_, "pdf");
-  Keep(WritePrintoutPdf(page, pdf), pdf);
+  std::filesystem::path pdf = name;
+  pdf += ".pdf";
+  Keep(WritePrintoutPdf(page, pdf, name.filename().string()), pdf);
 }
 
 void PrintoutRecorder::Keep(bool written, const std::filesystem::path& file) {
@@ -82,7 +85,8 @@ void PrintoutRecorder::Keep(bool written, const std::filesystem::path& file) {
   // Half a picture (the disk full, say) would pass for the printout: it goes.
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
-  std::cerr << "LPT1: the picture " << file.string()
+  std::cerr << "LPT1: das Bild " << file.string()
+            << " ließ sich nicht ganz schreiben und wurde entfernt / the picture " << file.string()
             << " could not be written completely and has been removed\n";
 }
 

@@ -1,12 +1,13 @@
 // Cuts the printer's byte stream into printouts and leaves a picture of each next to the raw
-// output: BASE-0001.png and BASE-0001.pdf, BASE-0002..., numbered in the order printed and
-// after the pictures of earlier runs.
+// output, named after the moment it was printed: BASE-2027-01-04_10-15-03.png and .pdf, and
+// BASE-2027-01-04_10-15-03-2 for a second printout within the same second. The PDF carries the
+// name as its title, so that thirty printouts of a class can be told apart.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,10 +17,12 @@ namespace platform::printout {
 
 class PrintoutRecorder {
  public:
-  // base: the path of the pictures without number and extension, such as dir/LPT1.
+  // The local time of the moment (a clock that tests can set).
+  using Clock = std::function<std::tm()>;
+  // base: the path of the pictures without time and extension, such as dir/LPT1.
   // printoutEnded runs at the end of each printout, before its pictures are drawn.
   explicit PrintoutRecorder(std::filesystem::path base,
-                            std::function<void()> printoutEnded = nullptr);
+                            std::function<void()> printoutEnded = nullptr, Clock clock = LocalTime);
   ~PrintoutRecorder();
   PrintoutRecorder(const PrintoutRecorder&) = delete;
   PrintoutRecorder& operator=(const PrintoutRecorder&) = delete;
@@ -34,13 +37,15 @@ class PrintoutRecorder {
   int FailedPictures() const { return failed_; }
 
  private:
+  static std::tm LocalTime();
   void WritePictures(const PrintoutPage& page);
   void Keep(bool written, const std::filesystem::path& file);
 
   std::filesystem::path base_;
-  std::optional<int> number_;  // of the last printout; found at the first
+  bool toldNoPictures_ = false;
   int failed_ = 0;
   std::function<void()> printoutEnded_;
+  Clock clock_;
   std::vector<std::filesystem::path> pictures_;
   PrintoutCutter cutter_;
 };

@@ -57,10 +57,16 @@ char32_t SampleCharacter(ChartCells cells) {
   return U' ';
 }
 
-// The palette index that most pixels of the page have.
-int MostCommonIndex(std::span<const std::uint8_t> pixels) {
-  std::array<std::int64_t, 16> counts{};
+using ColourCounts = std::array<std::int64_t, 16>;
+
+// How many pixels of the page have each palette index.
+ColourCounts CountColours(std::span<const std::uint8_t> pixels) {
+  ColourCounts counts{};
   for (std::uint8_t p : pixels) ++counts[p & 0x0F];
+  return counts;
+}
+
+int MostCommonIndex(const ColourCounts& counts) {
   return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
@@ -86,10 +92,12 @@ std::vector<std::uint8_t> WithoutGlyphs(const GraphicsView& view,
 }
 
 // One cell of dots: blank in the background when no dot differs from it; a blank in the dots'
-// colour when all dots have one colour; otherwise the dots that differ from the background,
-// in the colour most of them have.
+// colour when all dots have one colour; otherwise the dots that differ from the background, in
+// the colour most of them have. Where two colours meet on the background (a line across a
+// hatched area), the dots take the colour that covers more of the page, the area's: a thin
+// line in its colour would turn the area's cells into blocks of the line's colour.
 Cell DotCell(const std::vector<int>& dots, ChartCells cells, int pageBackground,
-             const GraphicsView& view) {
+             const ColourCounts& pageColours, const GraphicsView& view) {
   Cell cell;
   if (std::all_of(dots.begin(), dots.end(), [&](int d) { return d == dots.front(); })) {
     cell.background = cell.foreground = view.palette[static_cast<std::size_t>(dots.front())];
@@ -102,8 +110,15 @@ Cell DotCell(const std::vector<int>& dots, ChartCells cells, int pageBackground,
           ? pageBackground
           : static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
   counts[static_cast<std::size_t>(background)] = 0;
-  const int foreground =
+  int foreground =
       static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  if (background == pageBackground) {
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+      if (counts[c] > 0 && pageColours[c] > pageColours[static_cast<std::size_t>(foreground)]) {
+        foreground = static_cast<int>(c);
+      }
+    }
+  }
   unsigned lit = 0;
   for (std::size_t i = 0; i < dots.size(); ++i) {
     if (dots[i] != background) lit |= 1U << i;
@@ -210,7 +225,8 @@ Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, Char
   const DotGrid grid = GridOf(cells);
 
   const std::vector<DrawnCharacter> characters = VisibleCharacters(view);
-  const int pageBackground = MostCommonIndex(view.pixels);
+  const ColourCounts pageColours = CountColours(view.pixels);
+  const int pageBackground = MostCommonIndex(pageColours);
   const std::vector<std::uint8_t> pixels =
       WithoutGlyphs(view, characters, static_cast<std::uint8_t>(pageBackground));
   GraphicsView plain = view;
@@ -227,7 +243,8 @@ Frame ComposeGraphicsFrame(const GraphicsView& view, int columns, int rows, Char
         }
       }
       frame.At(area.column + column, area.row + row) =
-          grid.across == 1 ? PixelCell(dots, view) : DotCell(dots, cells, pageBackground, view);
+          grid.across == 1 ? PixelCell(dots, view)
+                           : DotCell(dots, cells, pageBackground, pageColours, view);
     }
   }
   WriteCharacters(frame, area, view, characters);

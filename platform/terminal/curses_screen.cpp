@@ -70,12 +70,15 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
   std::setlocale(LC_CTYPE, "");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
-    error = "the terminal type is not known: TERM is not set";
+    error =
+        "der Terminaltyp ist unbekannt: TERM ist nicht gesetzt / the terminal type is not known: "
+        "TERM is not set";
     return nullptr;
   }
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    error = std::string("the terminal type \"") + term + "\" is not known";
+    error = std::string("der Terminaltyp \"") + term + "\" ist unbekannt / the terminal type \"" +
+            term + "\" is not known";
     return nullptr;
   }
   set_term(screen);
@@ -84,7 +87,9 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
   std::unique_ptr<CursesScreen> self(new CursesScreen(std::move(impl)));
   self->impl_->moveCursor = Capability("cup");
   if (self->impl_->moveCursor.empty()) {
-    error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    error = std::string("der Terminaltyp \"") + term +
+            "\" kann den Cursor nicht setzen / the terminal type \"" + term +
+            "\" cannot place the cursor";
     return nullptr;
   }
   raw();

@@ -81,6 +81,25 @@ bool PutSpeakerIndicator(Frame& frame, const ScreenArea& screen, std::u32string_
   return true;
 }
 
+bool PutHelpHint(Frame& frame, const ScreenArea& screen, std::u32string_view text) {
+  const int length = static_cast<int>(text.size());
+  int column = screen.column + screen.columns - length;
+  int row = screen.row - 1;
+  if (row < 0 || column < 0) {
+    // One blank between the screen and the hint.
+    column = screen.column + screen.columns + 1;
+    row = std::max(screen.row, 0);
+  }
+  if (row >= frame.rows || column < 0 || column + length > frame.columns) return false;
+  for (int i = 0; i < length; ++i) {
+    Cell& cell = frame.At(column + i, row);
+    cell = Cell{};
+    cell.glyph = text[static_cast<std::size_t>(i)];
+    cell.foreground = kIndicatorColour;
+  }
+  return true;
+}
+
 Frame ComposeTextFrame(const TextScreenView& view, int columns, int rows, bool blinkShown) {
   Frame frame(columns, rows);
   const ScreenArea area = TextScreenArea(view, columns, rows);

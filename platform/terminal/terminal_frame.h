@@ -78,6 +78,10 @@ ScreenArea TextScreenArea(const TextScreenView& view, int columns, int rows);
 Frame ComposeTextFrame(const TextScreenView& view, int columns, int rows, bool blinkShown);
 Cursor TextCursor(const TextScreenView& view, int columns, int rows);
 
+// Puts the hint for the help ("F1: Hilfe") into the margin above the screen, flush with its
+// right edge, or to the right of its top row; false when the margin has no room for it.
+bool PutHelpHint(Frame& frame, const ScreenArea& screen, std::u32string_view text);
+
 // Writes the speaker's indicator (SpeakerIndicator) in the window outside the screen's area,
 // never over one of its cells: from the screen's left edge on the row below it, or where the
 // window has no row to spare, right of the screen's last row. Cut to the room there is; false

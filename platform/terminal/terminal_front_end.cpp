@@ -10,9 +10,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "platform/pc/speaker_indicator.h"
+#include "platform/pc/text_pages.h"
 #include "platform/terminal/chart_cells.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_decoder.h"
@@ -32,6 +34,7 @@ using terminal::SignalBridge;
 constexpr std::uint8_t kCtrlC = 3;
 constexpr int kEndedByCtrlC = 128 + SIGINT;
 constexpr int kForever = -1;
+constexpr std::u32string_view kHelpHint = U"F1: Hilfe";
 
 // A copy of the graphics page, to tell whether the page has changed since it was last shown.
 class PageCopy {
@@ -126,7 +129,8 @@ class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd(std::unique_ptr<SignalBridge> signals, std::unique_ptr<CursesScreen> screen,
                    terminal::KeyDecoderOptions options, PictureProtocol pictures,
-                   terminal::ChartCells chartCells, bool muted, std::string typedAhead)
+                   terminal::ChartCells chartCells, bool muted, std::string typedAhead,
+                   std::string_view help)
       : signals_(std::move(signals)),
         screen_(std::move(screen)),
         options_(options),
@@ -134,7 +138,8 @@ class TerminalFrontEnd final : public FrontEnd {
         pending_(std::move(typedAhead)),
         scaledPage_(chartCells),
         picture_(pictures),
-        muted_(muted) {}
+        muted_(muted),
+        help_(help) {}
 
   ~TerminalFrontEnd() override {
     screen_.reset();
@@ -239,6 +244,16 @@ class TerminalFrontEnd final : public FrontEnd {
         EndIfAskedWhileTooSmall(key);
         continue;
       }
+      // The help is the front end's own: F1 and the keys that turn its pages go nowhere else.
+      if (pages_) {
+        TurnPage(key);
+        continue;
+      }
+      if (IsHelpKey(key) && !help_.empty()) {
+        pages_.emplace(help_, kHelpFooter);
+        page_ = 0;
+        continue;
+      }
       machine.PushKey(key);
       ++pushed;
     }
@@ -255,7 +270,7 @@ class TerminalFrontEnd final : public FrontEnd {
     bool picture = false;
     terminal::ScreenArea area;
     terminal::PicturePlacement placement;
-    if (machine.Display() == DisplayKind::kGraphics) {
+    if (!pages_ && machine.Display() == DisplayKind::kGraphics) {
       tooSmall_ = columns < terminal::kMinGraphicsColumns || rows < terminal::kMinGraphicsRows;
       picture = picture_.On() && !tooSmall_;
       if (picture) {
@@ -272,7 +287,7 @@ class TerminalFrontEnd final : public FrontEnd {
         area = terminal::GraphicsScreenArea(columns, rows);
       }
     } else {
-      const TextScreenView view = machine.TextScreen();
+      const TextScreenView view = pages_ ? pages_->Page(page_) : machine.TextScreen();
       tooSmall_ = !terminal::TextScreenFits(view, columns, rows);
       if (tooSmall_) {
         next =
@@ -285,7 +300,10 @@ class TerminalFrontEnd final : public FrontEnd {
       }
     }
     speakerShownAtMs_ = NowMs();
-    if (!tooSmall_) terminal::PutSpeakerIndicator(next, area, SpeakerText(speakerShownAtMs_));
+    if (!tooSmall_) {
+      terminal::PutSpeakerIndicator(next, area, SpeakerText(speakerShownAtMs_));
+      if (!help_.empty() && !pages_) terminal::PutHelpHint(next, area, kHelpHint);
+    }
     if (!picture && picture_.Shown()) RemovePicture();
     for (std::size_t i : terminal::ChangedCells(shown_, next)) {
       screen_->Put(static_cast<int>(i) % columns, static_cast<int>(i) / columns, next.cells[i]);
@@ -315,16 +333,30 @@ class TerminalFrontEnd final : public FrontEnd {
     shown_ = Frame();
   }
 
+  // The next page of the help, or back to the program after its last page or on Esc or F1.
+  void TurnPage(const KeyPress& key) {
+    if (ClosesPages(key) || page_ + 1 >= pages_->Count()) {
+      pages_.reset();
+    } else {
+      ++page_;
+    }
+  }
+
   void EndIfAskedWhileTooSmall(const KeyPress& key) {
     const bool ctrlC = key.ascii == kCtrlC;
     if (!ctrlC && key.ascii != 'q' && key.ascii != 'Q') return;
-    farewell_ = "The window was too small for the screen, and the program was ended.\n";
-    // Ctrl-C ends as its signal would in a terminal that is not in raw mode.
-    throw ProgramExit{ctrlC ? kEndedByCtrlC : 0};
+    farewell_ =
+        "Das Fenster war zu klein für den Bildschirm, das Programm wurde beendet. / The window "
+        "was too small for the screen, and the program was ended.\n";
+    // Ctrl-C ends as its signal would in a terminal that is not in raw mode. The screen behind
+    // the notice was never seen: it is not the program's last word.
+    throw ProgramExit{ctrlC ? kEndedByCtrlC : 0, true};
   }
 
   [[noreturn]] void EndForClosedInput() {
-    farewell_ = "The terminal has closed: no more keys can come, so the program ends.\n";
+    farewell_ =
+        "Das Terminal wurde geschlossen: es kommen keine Tasten mehr, das Programm endet. / The "
+        "terminal has closed: no more keys can come, so the program ends.\n";
     throw ProgramExit{1};
   }
 
@@ -342,6 +374,9 @@ class TerminalFrontEnd final : public FrontEnd {
   bool tooSmall_ = false;
   bool inputClosed_ = false;
   bool muted_;
+  std::string_view help_;
+  std::optional<TextPages> pages_;  // the help, shown in place of the PC's screen
+  int page_ = 0;
   SpeakerIndicator speaker_;
   std::int64_t speakerShownAtMs_ = 0;
   std::string farewell_;
@@ -377,14 +412,17 @@ bool IsRxvt(const char* term) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(bool muted, std::string& error) {
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(bool muted, std::string& error,
+                                               std::string_view help) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error = "standard input and output are not a terminal";
+    error =
+        "Standardein- und -ausgabe sind kein Terminal / standard input and output are not a "
+        "terminal";
     return nullptr;
   }
   termios original{};
   if (tcgetattr(STDIN_FILENO, &original) != 0) {
-    error = "the terminal's mode cannot be read";
+    error = "der Modus des Terminals ist nicht lesbar / the terminal's mode cannot be read";
     return nullptr;
   }
   auto signals = SignalBridge::Install(error);
@@ -402,7 +440,8 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(bool muted, std::string& error) {
   const terminal::ChartCells chartCells =
       terminal::ChooseChartCells(environment, [&screen](char32_t c) { return screen->CanShow(c); });
   return std::make_unique<TerminalFrontEnd>(std::move(signals), std::move(screen), options,
-                                            pictures, chartCells, muted, std::move(typedAhead));
+                                            pictures, chartCells, muted, std::move(typedAhead),
+                                            help);
 }
 
 }  // namespace platform

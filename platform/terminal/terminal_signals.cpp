@@ -97,12 +97,14 @@ void RestoreAll(const std::array<int, N>& signals) {
 
 std::unique_ptr<SignalBridge> SignalBridge::Install(std::string& error) {
   if (gState.installed) {
-    error = "the terminal is in use by another front end";
+    error =
+        "das Terminal wird schon von einer anderen Oberfläche benutzt / the terminal is in use "
+        "by another front end";
     return nullptr;
   }
   std::array<int, 2> fds{};
   if (pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    error = std::string("keine Pipe möglich / cannot create a pipe: ") + std::strerror(errno);
     return nullptr;
   }
   gState.wakeWrite = fds[1];

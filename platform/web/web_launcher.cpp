@@ -94,9 +94,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   // The page keeps its own copy of the day in the browser's storage.
   web::PageDayJournal journal;
   ProgramHost host{journal, {}};
-  const int exitCode =
-      RunOnPc(std::move(config), frontEnd, host, program,
-              [&lastScreen](EmulatedPc& pc, int) { lastScreen = LastScreenText(pc); });
+  const int exitCode = RunOnPc(
+      std::move(config), frontEnd, host, program,
+      [&lastScreen](EmulatedPc& pc, const ProgramExit&) { lastScreen = LastScreenText(pc); });
   printer->Finish();
   web::TellProgramEnded(exitCode, lastScreen, SummaryLines(host.summary));
   return exitCode;

@@ -39,7 +39,7 @@ kv_web_page(simulator simulator)
 kv_web_page(printer_setup printer_setup)
 
 add_executable(simulator_offline simulator_main.cpp)
-target_link_libraries(simulator_offline PRIVATE kv_simulator kv_launcher)
+target_link_libraries(simulator_offline PRIVATE kv_simulator kv_day_result kv_launcher)
 kv_web_page(simulator_offline simulator -sSINGLE_FILE=1)
 
 add_executable(printer_setup_offline printer_setup_main.cpp)

@@ -198,6 +198,10 @@ std::optional<PcKeyAction> KeyTranslator::KeyDown(const SDL_Keysym& key) {
     textTaken_ = true;
     return PcKeyAction{PcKeyAction::Kind::kSound, {}};
   }
+  if (key.scancode == SDL_SCANCODE_F1 && !shift && !ctrl && !alt) {
+    textTaken_ = true;
+    return PcKeyAction{PcKeyAction::Kind::kHelp, *FunctionKey(1)};
+  }
   if (const auto n = FunctionKeyNumber(key.scancode)) {
     press = FunctionKey(*n, alt     ? KeyModifier::kAlt
                             : ctrl  ? KeyModifier::kCtrl

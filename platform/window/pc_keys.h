@@ -19,9 +19,10 @@
 namespace platform::window {
 
 // A key of the PC, or one of the keys that belong to the window: F11 and Alt+Enter switch full
-// screen, F12 the sound; no program uses them.
+// screen, F12 the sound; no program uses them. F1 shows the program's help, and reaches a
+// program that has none as its key.
 struct PcKeyAction {
-  enum class Kind { kKey, kPrintScreen, kFullScreen, kSound };
+  enum class Kind { kKey, kPrintScreen, kFullScreen, kSound, kHelp };
   Kind kind = Kind::kKey;
   KeyPress key{};
   bool operator==(const PcKeyAction&) const = default;

@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <span>
+#include <string>
 
 namespace platform::window {
 namespace {
@@ -14,7 +17,25 @@ constexpr std::uint64_t kQuietCloseMs = 1000;
 constexpr int kBellPollMs = 20;
 constexpr Uint16 kBufferSamples = 512;  // about 12 ms
 
+// Whether the host may have an audio device: SDL's driver chosen by name, a sound server's
+// socket, or a sound card's devices.
+bool AudioDeviceLikely() {
+  if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("PULSE_SERVER") != nullptr) {
+    return true;
+  }
+  std::error_code error;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::filesystem::path dir(runtime);
+    for (const char* socket : {"pulse/native", "pipewire-0"}) {
+      if (std::filesystem::exists(dir / socket, error)) return true;
+    }
+  }
+  return std::filesystem::exists("/dev/snd", error);
+}
+
 }  // namespace
+
+SpeakerAudio::SpeakerAudio() : unavailable_(!AudioDeviceLikely()) {}
 
 SpeakerAudio::~SpeakerAudio() {
   Close();
@@ -60,6 +81,7 @@ void SpeakerAudio::Callback(void* self, Uint8* stream, int length) {
 
 void SpeakerAudio::EnsureOpen() {
   quietSinceMs_ = 0;
+  if (unavailable_) SayUnavailable("");
   if (device_ != 0 || unavailable_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
@@ -75,10 +97,19 @@ void SpeakerAudio::EnsureOpen() {
   }
   if (device_ == 0) {
     unavailable_ = true;
-    std::cerr << "window: no audio device, the speaker stays silent (" << SDL_GetError() << ")\n";
+    SayUnavailable(SDL_GetError());
     return;
   }
   SDL_PauseAudioDevice(device_, 0);
+}
+
+void SpeakerAudio::SayUnavailable(const char* reason) {
+  if (told_) return;
+  told_ = true;
+  const std::string detail = *reason != '\0' ? std::string(" (") + reason + ")" : std::string();
+  std::cerr << "window: kein Audiogerät, der Lautsprecher bleibt stumm / no audio device, the "
+               "speaker stays silent"
+            << detail << '\n';
 }
 
 // The audio subsystem goes with the device: its backends keep threads of their own.

@@ -1,7 +1,8 @@
 // The speaker's sound on the host's audio device. The device is opened when a sound starts and
 // closed again once the speaker has been quiet for a moment, so that no audio thread runs while
 // the program waits for a key. Without an audio device the speaker is silent: the first sound
-// says so once, and no device is asked for again.
+// says so once, and no device is asked for again. A host with no sound server and no sound card
+// is not asked at all, which spares standard error the sound library's own complaints.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -14,7 +15,7 @@ namespace platform::window {
 
 class SpeakerAudio {
  public:
-  SpeakerAudio() = default;
+  SpeakerAudio();
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
   ~SpeakerAudio();
@@ -32,12 +33,14 @@ class SpeakerAudio {
   static void Callback(void* self, Uint8* stream, int length);
   void EnsureOpen();
   void Close();
+  void SayUnavailable(const char* reason);
 
   static constexpr int kSampleRate = 44100;
 
   SpeakerSound sound_{kSampleRate};
   SDL_AudioDeviceID device_ = 0;
   bool unavailable_ = false;
+  bool told_ = false;
   std::uint64_t quietSinceMs_ = 0;  // 0 while sounding
 };
 

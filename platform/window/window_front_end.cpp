@@ -8,11 +8,13 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/pc/pc_keyboard.h"
 #include "platform/pc/speaker_indicator.h"
+#include "platform/pc/text_pages.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/window/pc_keys.h"
 #include "platform/window/speaker_audio.h"
@@ -26,6 +28,8 @@ using window::RgbImage;
 
 // While the program polls the keyboard, the screen is brought up to date at most this often.
 constexpr std::int64_t kPollShowMs = 16;
+
+constexpr std::string_view kClosingFooter = "Ende: beliebige Taste oder Fenster schließen";
 
 // SDL's video and event subsystems, for the life of the front end.
 struct SdlVideo {
@@ -62,8 +66,8 @@ bool RealDisplay() {
 class WindowFrontEnd final : public FrontEnd {
  public:
   WindowFrontEnd(std::unique_ptr<SdlVideo> video, std::unique_ptr<window::WindowScreen> screen,
-                 bool muted)
-      : video_(std::move(video)), screen_(std::move(screen)), muted_(muted) {}
+                 bool muted, std::string_view help)
+      : video_(std::move(video)), screen_(std::move(screen)), muted_(muted), help_(help) {}
 
   void WaitForKey(Machine& machine) override;
   void PollKeys(Machine& machine) override;
@@ -72,6 +76,7 @@ class WindowFrontEnd final : public FrontEnd {
   void Bell(Machine&) override;
   void SpeakerChanged(Machine&, int hertz) override;
   void SpeakerSweep(Machine&, const ToneSweep& sweep) override;
+  bool ShowClosingText(const std::string& text) override;
 
  private:
   void ToggleSound();
@@ -86,6 +91,12 @@ class WindowFrontEnd final : public FrontEnd {
   void Handle(const SDL_Event& event, Machine& machine);
   // Closing the window types Ctrl-C, the program's way out; the window goes at once.
   void Close(Machine& machine);
+  // F1: the help in place of the PC's screen, until Esc, F1 or a key after its last page. No
+  // key pressed meanwhile reaches the program.
+  void OpenHelp(Machine& machine, const window::PcKeyAction& f1);
+  // A key while pages are shown: the next page, or none after the last one or Esc and F1.
+  void TurnPage(const std::optional<window::PcKeyAction>& action);
+  void ShowPage();
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<window::WindowScreen> screen_;
@@ -93,7 +104,11 @@ class WindowFrontEnd final : public FrontEnd {
   window::KeyTranslator keys_;
   RgbImage picture_;
   bool muted_;
-  int toneHertz_ = 0;  // the speaker's tone, heard or not
+  std::string_view help_;
+  std::optional<TextPages> pages_;  // shown in place of the PC's screen
+  int page_ = 0;
+  bool pageKeyDown_ = false;  // the last key went to the pages: its text goes with it
+  int toneHertz_ = 0;         // the speaker's tone, heard or not
   SpeakerIndicator speaker_;
   bool blinking_ = false;
   bool closing_ = false;
@@ -174,6 +189,10 @@ std::int64_t WindowFrontEnd::NowMs() const {
 
 void WindowFrontEnd::Show(const Machine& machine) {
   if (closing_) return;
+  if (pages_) {
+    ShowPage();
+    return;
+  }
   if (machine.Display() == DisplayKind::kText) {
     const TextScreenView view = machine.TextScreen();
     window::DrawTextScreen(view, window::BlinkPhaseAt(NowMs()), picture_);
@@ -184,9 +203,80 @@ void WindowFrontEnd::Show(const Machine& machine) {
   }
   screen_->Show(picture_);
   const std::u32string_view speaker = Heard() ? std::u32string_view() : speaker_.TextAt(NowMs());
-  screen_->SetTitle(window::WindowTitle(program_invocation_short_name, muted_, speaker));
+  const window::TitleState title{muted_, audio_.Unavailable(), !help_.empty()};
+  screen_->SetTitle(window::WindowTitle(program_invocation_short_name, title, speaker));
   screen_->SetLabel(speaker);
   shownAtMs_ = NowMs();
+}
+
+void WindowFrontEnd::ShowPage() {
+  window::DrawTextScreen(pages_->Page(page_), window::BlinkPhaseAt(0), picture_);
+  blinking_ = false;
+  screen_->Show(picture_);
+  screen_->SetLabel({});
+  shownAtMs_ = NowMs();
+}
+
+void WindowFrontEnd::OpenHelp(Machine& machine, const window::PcKeyAction& f1) {
+  if (help_.empty()) {
+    machine.PushKey(f1.key);
+    return;
+  }
+  pages_.emplace(help_, kHelpFooter);
+  page_ = 0;
+}
+
+void WindowFrontEnd::TurnPage(const std::optional<window::PcKeyAction>& action) {
+  const bool closes =
+      action && (action->kind == window::PcKeyAction::Kind::kHelp ||
+                 (action->kind == window::PcKeyAction::Kind::kKey && ClosesPages(action->key)));
+  if (closes || page_ + 1 >= pages_->Count()) {
+    pages_.reset();
+  } else {
+    ++page_;
+  }
+}
+
+bool WindowFrontEnd::ShowClosingText(const std::string& text) {
+  if (closing_) return false;
+  audio_.SetTone(0);
+  pages_.emplace(text, kClosingFooter);
+  page_ = 0;
+  // Keys typed while the program ended, or held down since, would close the page unread.
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  while (pages_) {
+    ShowPage();
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) break;
+    switch (event.type) {
+      case SDL_QUIT:
+        pages_.reset();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          screen_->Redraw();
+        }
+        break;
+      case SDL_KEYDOWN: {
+        if (event.key.repeat != 0) break;
+        const auto action = keys_.KeyDown(event.key.keysym);
+        if (action && action->kind == window::PcKeyAction::Kind::kFullScreen) {
+          screen_->ToggleFullScreen();
+        } else if (!action || action->kind != window::PcKeyAction::Kind::kSound) {
+          TurnPage(action);
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        keys_.TextInput(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+  screen_->Hide();
+  return true;
 }
 
 void WindowFrontEnd::TakeEvents(Machine& machine, int timeoutMs) {
@@ -209,7 +299,14 @@ void WindowFrontEnd::Handle(const SDL_Event& event, Machine& machine) {
       }
       break;
     case SDL_KEYDOWN:
-      if (const auto action = keys_.KeyDown(event.key.keysym)) {
+      pageKeyDown_ = false;
+      if (const auto action = keys_.KeyDown(event.key.keysym);
+          pages_ && !(action && (action->kind == window::PcKeyAction::Kind::kFullScreen ||
+                                 action->kind == window::PcKeyAction::Kind::kSound))) {
+        pageKeyDown_ = true;
+        TurnPage(action);
+        Show(machine);
+      } else if (action) {
         switch (action->kind) {
           case window::PcKeyAction::Kind::kPrintScreen:
             machine.PressPrintScreen();
@@ -221,6 +318,10 @@ void WindowFrontEnd::Handle(const SDL_Event& event, Machine& machine) {
             ToggleSound();
             Show(machine);
             break;
+          case window::PcKeyAction::Kind::kHelp:
+            OpenHelp(machine, *action);
+            Show(machine);
+            break;
           case window::PcKeyAction::Kind::kKey:
             machine.PushKey(action->key);
             break;
@@ -228,7 +329,11 @@ void WindowFrontEnd::Handle(const SDL_Event& event, Machine& machine) {
       }
       break;
     case SDL_TEXTINPUT:
-      for (const KeyPress key : keys_.TextInput(event.text.text)) machine.PushKey(key);
+      // The text of a key that turned a page of the help, or closed it, is dropped with it.
+      for (const KeyPress key : keys_.TextInput(event.text.text)) {
+        if (!pages_ && !pageKeyDown_) machine.PushKey(key);
+      }
+      pageKeyDown_ = false;
       break;
     default:
       break;
@@ -244,12 +349,15 @@ void WindowFrontEnd::Close(Machine& machine) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error) {
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error,
+                                             std::string_view help) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
     error =
-        "the window front end needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY "
-        "is set (--frontend=terminal shows the program in this terminal)";
+        "das Fenster braucht eine grafische Anzeige, aber weder DISPLAY noch WAYLAND_DISPLAY ist "
+        "gesetzt (--frontend=terminal zeigt das Programm in diesem Terminal) / the window front "
+        "end needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY is set "
+        "(--frontend=terminal shows the program in this terminal)";
     return nullptr;
   }
   UseUtf8Locale();
@@ -259,16 +367,19 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error) {
   // X11) takes such updates directly, without a GPU driver in the process.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("the window front end cannot reach the display: ") + SDL_GetError();
+    error = std::string(
+                "das Fenster erreicht die Anzeige nicht / the window front end cannot "
+                "reach the display: ") +
+            SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
   auto video = std::make_unique<SdlVideo>();
   if (!RealDisplay()) {
-    error = std::string(
-                "the window front end found no display to open a window on (SDL fell back "
-                "to its ") +
-            SDL_GetCurrentVideoDriver() + " driver)";
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    error = "das Fenster fand keine Anzeige, auf der es sich öffnen kann (SDL nahm seinen " +
+            driver + "-Treiber) / the window front end found no display to open a window on (SDL " +
+            "fell back to its " + driver + " driver)";
     return nullptr;
   }
   // The PC has no mouse here, and key releases say nothing to it: such events would only wake
@@ -279,7 +390,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(bool muted, std::string& error) {
   }
   auto screen = window::WindowScreen::Open(program_invocation_short_name, error);
   if (!screen) return nullptr;
-  return std::make_unique<WindowFrontEnd>(std::move(video), std::move(screen), muted);
+  return std::make_unique<WindowFrontEnd>(std::move(video), std::move(screen), muted, help);
 }
 
 }  // namespace platform

@@ -30,12 +30,13 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(const std::string& title, std::
                                                 SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                                 SDL_WINDOW_RESIZABLE));
   if (!window) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("kein Fenster möglich / cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window.get(), kSmallestWidth, kSmallestHeight);
   if (SDL_GetWindowSurface(window.get()) == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    error = std::string("im Fenster lässt sich nicht zeichnen / cannot draw in the window: ") +
+            SDL_GetError();
     return nullptr;
   }
   return std::unique_ptr<WindowScreen>(new WindowScreen(std::move(window)));

@@ -1,7 +1,8 @@
-// The class in real Chromium pages: five pupils join the server and play a day while the
-// teacher's page shows them live, then ranks them by the distance to the best plans; a hand-in
-// that the server does not take waits in the browser, and a reload finds the seat again.
-// Screenshots of the teacher's page go to KV_SCREENSHOTS (default build/classroom-screens).
+// The class in real Chromium pages: five pupils join the server and play a day with keys, on
+// the page's virtual clock, while the teacher's page shows them live, then ranks them by the
+// distance to the best plans; a hand-in that the server does not take waits in the browser,
+// and a reload finds the seat again.
+// Screenshots of the teacher's page go to KV_SCREENSHOTS (default build/test/classroom-screens).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -34,16 +35,11 @@ function chromium() {
   return 'chromium';
 }
 
-// The page's own copies of the day, when this web build makes them; otherwise the test hands
-// the page the copies that the core makes of the same day, as the page would.
-function pageHandsOnCopies() {
-  return fs.readFileSync(path.join(WEB_DIR, 'simulator.js'), 'utf8').includes('kalvanor-day');
-}
-
 async function waitFor(page, predicate, argument, timeout = 30000) {
   await page.waitForFunction(predicate, { timeout, polling: 50 }, argument);
 }
 
+// A copy of the day as the page hands it on, made by the core with the round's seed.
 async function handOn(page, record, hour, finished) {
   await page.evaluate((bytes, h, f) => window.dispatchEvent(new CustomEvent('kalvanor-day',
     { detail: { hour: h, finished: f, record: new Uint8Array(bytes) } })),
@@ -117,26 +113,23 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
       await waitFor(teacher, () => window.kvTeacher.classView !== null);
       assert.equal(await teacher.evaluate(() => window.location.hash), '', 'no secret in the URL');
 
-      const real = pageHandsOnCopies();
       const pupils = [];
-      for (const [i, name] of PUPILS.entries()) {
+      for (const name of PUPILS) {
         const context = await browser.createBrowserContext();
-        const page = await open(real ? '/?seed=' + SEED + '&clock=virtual' : '/', context);
-        assert.match(page.url(), new RegExp('seed=' + SEED));
+        const page = await open('/?seed=' + SEED + '&clock=virtual', context);
         await joinAs(page, name);
-        pupils.push({ page, records: roundRecords(SEED, i + 1) });
+        pupils.push(page);
       }
+      // A bare address is sent to the round's day.
+      const bare = await open('/', await browser.createBrowserContext());
+      assert.match(bare.url(), new RegExp('/\\?seed=' + SEED + '$'));
+      await bare.close();
       await waitFor(teacher, (n) => window.kvTeacher.classView.seats.length === n, PUPILS.length);
 
-      // Half the day, hour by hour for everyone; the teacher's table follows within 2 s.
+      // Half the day, each pupil with a plant of their own at 200 MW; the teacher's table
+      // follows within 2 s.
       const halfDay = 12;
-      if (real) {
-        await Promise.all(pupils.map(({ page }, i) => typeKeys(page, dayKeys(i).slice(0, -13))));
-      } else {
-        for (let hour = 1; hour <= halfDay; ++hour) {
-          for (const { page, records } of pupils) await handOn(page, records[hour - 1], hour, false);
-        }
-      }
+      await Promise.all(pupils.map((page, i) => typeKeys(page, dayKeys(i).slice(0, -13))));
       const started = Date.now();
       await waitFor(teacher, (h) => window.kvTeacher.classView.seats.every((s) => s.hour === h),
         halfDay, 2000);
@@ -153,14 +146,7 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
       await teacher.screenshot({ path: path.join(SCREENS, 'teacher-during-the-day.png') });
 
       // The rest of the day and its results.
-      if (real) {
-        await Promise.all(pupils.map(({ page }, i) => typeKeys(page, dayKeys(i).slice(-13))));
-      } else {
-        for (let hour = halfDay + 1; hour <= 24; ++hour) {
-          for (const { page, records } of pupils) await handOn(page, records[hour - 1], hour, false);
-        }
-        for (const { page, records } of pupils) await handOn(page, records[24], 24, true);
-      }
+      await Promise.all(pupils.map((page, i) => typeKeys(page, dayKeys(i).slice(-13))));
       await waitFor(teacher, () => window.kvTeacher.classView.seats.every(
         (s) => s.state === 'fertig' && s.best), undefined, 300000);
       const ranked = await teacherSeats(teacher);
@@ -173,6 +159,7 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
         assert.ok(seat.best.bound <= seat.best.score + 1e-6);
       }
       await teacher.screenshot({ path: path.join(SCREENS, 'teacher-ranking.png') });
+      await pupils[0].screenshot({ path: path.join(SCREENS, 'pupil-after-the-day.png') });
 
       // A pupil's day beside the best plan.
       await teacher.click('#seats tbody tr');

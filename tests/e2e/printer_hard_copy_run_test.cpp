@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -116,7 +117,18 @@ TEST(PrinterHardCopyRunTest, AltHOnTheDemandChartPrintsTheChart) {
     if (entry.path().extension() == ".png") lastScreen = std::max(lastScreen, entry.path());
   }
   const Png screen(lastScreen);
-  const Png picture(run.dir.Path() / "LPT1-0001.png");
+  // The printout's picture is named after the moment it was printed: LPT1-2027-01-04_....
+  std::vector<std::filesystem::path> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator(run.dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("LPT1-20")) pictures.push_back(entry.path());
+  }
+  std::sort(pictures.begin(), pictures.end());
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].extension(), ".pdf");
+  EXPECT_EQ(pictures[1].extension(), ".png");
+  EXPECT_EQ(pictures[0].stem().string().size(), std::string("LPT1-2027-01-04_10-15-03").size());
+  const Png picture(pictures[1]);
   ASSERT_TRUE(screen.Ok());
   ASSERT_TRUE(picture.Ok());
   ASSERT_EQ(screen.Width(), 640);
@@ -133,7 +145,6 @@ TEST(PrinterHardCopyRunTest, AltHOnTheDemandChartPrintsTheChart) {
   }
   EXPECT_GT(dots, 5000);  // axes, ticks, labels, the demand line and the hatching
   EXPECT_EQ(wrong, 0);
-  EXPECT_TRUE(std::filesystem::exists(run.dir.Path() / "LPT1-0001.pdf"));
 }
 
 // The status port answers off line twice, then ready: one alarm chord, then the print.

@@ -33,7 +33,9 @@ TEST(PrinterSetupRunTest, WritesDruckerKfgOnTheStartDrive) {
   const std::string text(firstScreen.begin(), firstScreen.end());
   EXPECT_NE(text.find("Drucker-Typ 9 oder 24 :    9"), std::string::npos) << text;
   // Nothing was printed, so there is no printout and no picture of one.
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LPT1-0001.png"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_NE(entry.path().extension(), ".png") << entry.path();
+  }
 }
 
 TEST(PrinterSetupRunTest, WrongPrinterOptionsAreRefused) {

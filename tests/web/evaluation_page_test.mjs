@@ -130,7 +130,7 @@ describe('the evaluation page', () => {
     const picker = await page.$('#pick-folder');
     await picker.uploadFile(path.join(classDir, 'klasse'));
     const result = await evaluated(page);
-    assert.equal(result.state, 'done', result.error);
+    assert.equal(result.state, 'done', 'the page says: ' + result.error);
 
     const [heading, ...rows] = native;
     const column = (title) => heading.indexOf(title);
@@ -196,10 +196,12 @@ describe('the evaluation page', () => {
       [changed(236 + 6 * 5, 0xFF), /^Abnahme .* in Stunde 5 liegt außerhalb/],
       [changed(30, 1), /^veränderte Kosten-Tabellen/],
     ];
-    const replies = await page.evaluate((day, others) => new Promise((resolve) => {
+    // A day saved at hour 0, as the simulator page hands on at the start of the day.
+    const notBegun = Array.from(playDay(5, 'f m s <Enter> NULL <Enter>'));
+    const replies = await page.evaluate((day, start, others) => new Promise((resolve) => {
       const worker = new Worker('evaluation_worker.js');
       const got = [];
-      const expected = 2 + others.length;
+      const expected = 3 + others.length;
       worker.onmessage = (event) => {
         got.push(event.data);
         if (event.data.id === 7) {
@@ -212,8 +214,9 @@ describe('the evaluation page', () => {
         }
       };
       worker.postMessage({ id: 7, record: new Uint8Array(day).buffer });
+      worker.postMessage({ id: 'start', record: new Uint8Array(start) });
       others.forEach((bytes, i) => worker.postMessage({ id: i, record: new Uint8Array(bytes).buffer }));
-    }), Array.from(anna), refused.map(([bytes]) => bytes));
+    }), Array.from(anna), notBegun, refused.map(([bytes]) => bytes));
     const day = replies.find((r) => r.id === 7);
     const plan = replies.find((r) => r.id === 'plan');
     const annaRow = native.find((row) => row[1] === 'ANNA.KV2');
@@ -227,6 +230,10 @@ describe('the evaluation page', () => {
     assert.equal(day.sentences.length, 3);
     for (const sentence of day.sentences) assert.match(sentence, /^[A-ZÄÖÜ].+\.$/);
     assert.equal(day.bestRecord, DAY_BYTES);
+    const start = replies.find((r) => r.id === 'start');
+    assert.deepEqual([start.ok, start.hour, start.complete, start.bestRecord], [true, 0, false,
+      DAY_BYTES]);
+    assert.ok(start.bound <= start.bestScore && start.distancePercent >= 0);
     refused.forEach(([, message], i) => {
       const reply = replies.find((r) => r.id === i);
       assert.equal(reply.ok, false, 'record ' + i);
@@ -244,7 +251,7 @@ describe('the evaluation page', () => {
     const picker = await page.$('#pick-files');
     await picker.uploadFile(...['ANNA.KV2', 'BEN.KV2'].map((n) => path.join(classDir, 'klasse', n)));
     const result = await evaluated(page);
-    assert.equal(result.state, 'done', result.error);
+    assert.equal(result.state, 'done', 'the page says: ' + result.error);
     const nativeOrder = native.filter((row) => ['ANNA.KV2', 'BEN.KV2'].includes(row[1]))
       .map((row) => row[1]);
     assert.deepEqual(result.ranking.map((row) => row.name), nativeOrder);

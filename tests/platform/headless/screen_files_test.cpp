@@ -161,7 +161,8 @@ TEST(ScreenFilesTest, AScreenDirectoryThatCannotBeWrittenIsSaidOnce) {
     EXPECT_EQ(frontEnd.Waits(), static_cast<std::size_t>(kDumps));
   }
   const std::string said = ::testing::internal::GetCapturedStderr();
-  const std::string line = "headless: cannot write the screens to " + screens.string() + "\n";
+  const std::string line = "headless: die Bildschirme lassen sich nicht nach " + screens.string() +
+                           " schreiben / cannot write the screens to " + screens.string() + "\n";
   EXPECT_EQ(said, line);
 }
 

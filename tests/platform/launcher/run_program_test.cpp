@@ -95,6 +95,36 @@ TEST(RunProgramTest, TheJournalKeepsTheDayOrSaysWhyNotAfterTheEnd) {
       << message;
 }
 
+// A headless run prints what the program left on the screen, then its closing text, which is
+// made only when the program ended normally.
+TEST(RunProgramTest, TheClosingTextFollowsTheLastScreenOfAProgramThatEndedNormally) {
+  struct Case {
+    int exitCode;
+    const char* printed;
+    int made;
+  };
+  for (const Case c : {Case{0, "ENDE\n\nErgebnis\n", 1}, Case{3, "", 0}}) {
+    TempDir dir;
+    dir.WriteFile("keys.txt", "");
+    int made = 0;
+    ::testing::internal::CaptureStdout();
+    const int exitCode =
+        Launch({"--frontend=headless", "--keys=" + (dir.Path() / "keys.txt").string()},
+               [&](Pc& pc, ProgramHost& host) {
+                 pc.Console().Write("ENDE");
+                 host.summary.closingText = [&made] {
+                   ++made;
+                   return std::string("Ergebnis\n");
+                 };
+                 pc.DosServices().Halt(c.exitCode);
+               });
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exitCode, c.exitCode);
+    EXPECT_EQ(out, c.printed);
+    EXPECT_EQ(made, c.made);
+  }
+}
+
 TEST(RunProgramTest, OptionAndKeyErrorsEndWithExitCodeTwo) {
   TempDir dir;
   dir.WriteFile("bad.txt", "<Nope>");

@@ -1,4 +1,6 @@
 // The pictures that the recorder leaves beside the printer's raw output.
+#include "platform/printout/printout_recorder.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,7 +10,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/printout/printout_recorder.h"
 #include "tests/printer/printer_test_pc.h"
 
 namespace {
@@ -24,11 +25,27 @@ bool BlackAt(cairo_surface_t* png, int x, int y) {
   return (pixel & 0xFFFFFF) == 0;
 }
 
+// 4 January 2027, 10:15:03 and a second later.
+std::tm At(int second) {
+  std::tm at{};
+  at.tm_year = 2027 - 1900;
+  at.tm_mon = 0;
+  at.tm_mday = 4;
+  at.tm_hour = 10;
+  at.tm_min = 15;
+  at.tm_sec = second;
+  return at;
+}
+
+platform::printout::PrintoutRecorder::Clock Fixed(int second) {
+  return [second] { return At(second); };
+}
+
 TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
   printer_test::TempDir dir;
   const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
   {
-    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
+    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1", nullptr, Fixed(3));
     recorder.Take(hardCopy);
     recorder.Take(hardCopy);
     EXPECT_EQ(recorder.Pictures().size(), 4u);
@@ -37,16 +54,20 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
     EXPECT_EQ(recorder.FailedPictures(), 0);
     EXPECT_EQ(recorder.Pictures().size(), 6u);
   }
-  for (const char* name : {"LPT1-0001", "LPT1-0002", "LPT1-0003"}) {
+  // Printed within the same second: the later ones are told apart by a count, and each PDF
+  // carries its name as its title.
+  for (const char* name :
+       {"LPT1-2027-01-04_10-15-03", "LPT1-2027-01-04_10-15-03-2", "LPT1-2027-01-04_10-15-03-3"}) {
     const Bytes pdf = printer_test::ReadFile(dir.Path() / (std::string(name) + ".pdf"));
     const std::string text(pdf.begin(), pdf.end());
     EXPECT_TRUE(text.starts_with("%PDF")) << name;
     EXPECT_NE(text.find("/Count 1"), std::string::npos) << name;
+    EXPECT_NE(text.find("/Title (" + std::string(name) + ")"), std::string::npos) << name;
   }
 
   // 240 dots per inch: the column stands 1/4 inch from the edges, 8/72 inch high, 2 pixels wide.
   cairo_surface_t* png =
-      cairo_image_surface_create_from_png((dir.Path() / "LPT1-0001.png").c_str());
+      cairo_image_surface_create_from_png((dir.Path() / "LPT1-2027-01-04_10-15-03.png").c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(png), 1984);
   EXPECT_EQ(cairo_image_surface_get_height(png), 2806);
@@ -61,16 +82,18 @@ TEST(PrintoutRecorderTest, WritesAPictureOfEachPrintout) {
   cairo_surface_destroy(png);
 }
 
-// The raw file is appended to from run to run; so are the pictures.
-TEST(PrintoutRecorderTest, NumbersOnFromTheLastPictureOfEarlierRuns) {
+// The raw file is appended to from run to run; a picture of an earlier run (of another PC of
+// the class in a shared folder, say) keeps its name, whichever of its two files is there.
+TEST(PrintoutRecorderTest, NeverReplacesAPictureOfTheSameSecond) {
   printer_test::TempDir dir;
-  printer_test::WriteFile(dir.Path() / "LPT1-0007.pdf", {});
-  printer_test::WriteFile(dir.Path() / "LPT1-0123.txt", {});
-  printer_test::WriteFile(dir.Path() / "LPT1-x9999.png", {});
-  platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
+  printer_test::WriteFile(dir.Path() / "LPT1-2027-01-04_10-15-04.pdf", {});
+  printer_test::WriteFile(dir.Path() / "LPT1-2027-01-04_10-15-04-2.png", {});
+  printer_test::WriteFile(dir.Path() / "LPT1-2027-01-04_10-15-04-3.txt", {});
+  platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1", nullptr, Fixed(4));
   recorder.Take(Bytes{27, 64, 7});
-  EXPECT_EQ(recorder.Pictures(), (std::vector<std::filesystem::path>{
-                                     dir.Path() / "LPT1-0008.png", dir.Path() / "LPT1-0008.pdf"}));
+  EXPECT_EQ(recorder.Pictures(),
+            (std::vector<std::filesystem::path>{dir.Path() / "LPT1-2027-01-04_10-15-04-3.png",
+                                                dir.Path() / "LPT1-2027-01-04_10-15-04-3.pdf"}));
 }
 
 // A picture that the disk does not take whole (here: files may not grow past 256 bytes) would
@@ -88,7 +111,7 @@ TEST(PrintoutRecorderTest, RemovesAPictureThatCannotBeWrittenWhole) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   int failed = 0;
   {
-    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1");
+    platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1", nullptr, Fixed(5));
     recorder.Take(hardCopy);
     failed = recorder.FailedPictures();
     EXPECT_TRUE(recorder.Pictures().empty());
@@ -97,9 +120,9 @@ TEST(PrintoutRecorderTest, RemovesAPictureThatCannotBeWrittenWhole) {
   std::signal(SIGXFSZ, fileSizeSignal);
   std::cerr.rdbuf(standardError);
   EXPECT_EQ(failed, 2);
-  for (const char* name : {"LPT1-0001.png", "LPT1-0001.pdf"}) {
+  for (const char* name : {"LPT1-2027-01-04_10-15-05.png", "LPT1-2027-01-04_10-15-05.pdf"}) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / name)) << name;
-    EXPECT_NE(said.str().find("LPT1: the picture " + (dir.Path() / name).string() +
+    EXPECT_NE(said.str().find("the picture " + (dir.Path() / name).string() +
                               " could not be written completely and has been removed\n"),
               std::string::npos)
         << said.str();

@@ -117,6 +117,26 @@ TEST(ChartCells, BrailleShowsOneThinLineAsOneRowOfDots) {
   EXPECT_EQ(RowText(frame, 0), std::u32string(80, U'\u2809'));
 }
 
+// The demand line along the top of the delivered output: in the cells where both meet on the
+// background, the output keeps its colour with the line's dots in it, rather than turning into
+// a block of the line's colour; the line keeps its colour beside the output.
+TEST(ChartCells, ALineAlongTheTopOfAnAreaKeepsTheAreasColour) {
+  Page page(640, 350);
+  for (int x = 0; x < 320; ++x) page.page.DrawLine(x, 178, x, 349, 2);    // green output
+  for (int y = 168; y <= 173; ++y) page.page.DrawLine(0, y, 639, y, 14);  // yellow demand
+  for (ChartCells cells : {ChartCells::kBraille, ChartCells::kSextants}) {
+    SCOPED_TRACE(static_cast<int>(cells));
+    const Frame frame = ComposeGraphicsFrame(page.View(), 80, 25, cells);
+    const int lineRow = 171 / 14;
+    for (int x = 0; x < 40; ++x) {
+      const Cell& cell = frame.At(x, lineRow);
+      EXPECT_TRUE(CellShows(cell, kGreen)) << x;
+      EXPECT_NE(cell, frame.At(x, lineRow + 3)) << "the line is lost at " << x;
+    }
+    for (int x = 41; x < 80; ++x) EXPECT_TRUE(CellShows(frame.At(x, lineRow), kYellow)) << x;
+  }
+}
+
 TEST(ChartCells, TextsAreCharactersInTheirColoursAtTheirCells) {
   struct Case {
     const char* what;

@@ -511,7 +511,8 @@ TEST(TerminalFrontEnd, CtrlCOrQOnTheTooSmallNoticeEndTheProgram) {
           while (machine.PopKey(key)) Report(report, KeyLine(key));
         }
       } catch (const ProgramExit& exit) {
-        return exit.exitCode;
+        // Ended by the front end: the launcher leaves the screen behind the notice unprinted.
+        return exit.byFrontEnd ? exit.exitCode : 5;
       }
       return 4;
     });
@@ -527,6 +528,59 @@ TEST(TerminalFrontEnd, CtrlCOrQOnTheTooSmallNoticeEndTheProgram) {
     EXPECT_TRUE(child.Reports().empty()) << c.key[0];
     ExpectModeRestored(child);
   }
+}
+
+// F1 shows the program's help in place of the screen, a page at a time; neither F1 nor the keys
+// that turn the pages reach the program, and the margin names the key.
+TEST(TerminalFrontEnd, F1ShowsTheHelpPageByPageAndKeepsItsKeysFromTheProgram) {
+  PtyChild child([](int report) {
+    static const std::string help = [] {
+      std::string text = "HILFETITEL\n";
+      for (int line = 1; line < 30; ++line) text += "Zeile " + std::to_string(line) + "\n";
+      return text;
+    }();
+    FakeMachine machine = ReadyScreen();
+    std::string error;
+    auto frontEnd = MakeTerminalFrontEnd(false, error, help);
+    if (!frontEnd) return 3;
+    while (true) {
+      frontEnd->WaitForKey(machine);
+      KeyPress key;
+      while (machine.PopKey(key)) {
+        Report(report, KeyLine(key));
+        if (key.ascii == 'q') return 0;
+      }
+    }
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForOutput("BEREIT"));
+  EXPECT_NE(child.Output().find("F1: Hilfe"), std::string::npos);
+  child.Mark();
+  child.Type("\x1bOP");
+  ASSERT_TRUE(child.WaitForOutput("HILFETITEL")) << child.OutputSinceMark();
+  ASSERT_TRUE(child.WaitForOutput("Seite 1/2"));
+  child.Mark();
+  child.Type("x");
+  // Only the cells that differ are drawn: the footer's page number changes alone.
+  ASSERT_TRUE(child.WaitForOutput("Zeile 24")) << child.OutputSinceMark();
+  child.Mark();
+  child.Type("x");
+  ASSERT_TRUE(child.WaitForOutput("BEREIT")) << child.OutputSinceMark();
+  // Esc and F1 leave the help at once.
+  for (const char* leave : {"\x1b", "\x1bOP"}) {
+    child.Mark();
+    child.Type("\x1bOP");
+    ASSERT_TRUE(child.WaitForOutput("Seite 1/2"));
+    child.Mark();
+    child.Type(leave);
+    ASSERT_TRUE(child.WaitForOutput("BEREIT")) << child.OutputSinceMark();
+  }
+  child.Type("v");
+  child.Type("q");
+  const int status = child.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child.Reports(), (std::vector<std::string>{"118,47", "113,16"}));
 }
 
 TEST(TerminalFrontEnd, DelaySleepsAndTakesKeysAndWaitingUsesNoCpu) {
@@ -638,8 +692,10 @@ TEST(TerminalFrontEnd, EndsTheProgramWhenNoKeyCanComeAnyMore) {
   const int status = child.WaitForExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(child.Reports(), std::vector<std::string>{"The terminal has closed: no more keys can "
-                                                      "come, so the program ends."});
+  EXPECT_EQ(child.Reports(),
+            std::vector<std::string>{"Das Terminal wurde geschlossen: es kommen keine Tasten mehr, "
+                                     "das Programm endet. / The terminal has closed: no more keys "
+                                     "can come, so the program ends."});
 }
 
 TEST(TerminalFrontEnd, RefusesWhenThereIsNoTerminal) {
@@ -656,7 +712,8 @@ TEST(TerminalFrontEnd, RefusesWhenThereIsNoTerminal) {
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(WIFEXITED(child.WaitForExit()));
   EXPECT_EQ(child.Reports(),
-            std::vector<std::string>{"error standard input and output are not a terminal"});
+            std::vector<std::string>{"error Standardein- und -ausgabe sind kein Terminal / "
+                                     "standard input and output are not a terminal"});
 }
 
 }  // namespace

@@ -101,6 +101,10 @@ while IFS= read -r line; do
   fi
 done <"$work/pane.txt"
 if ! diff -u "$expected" "$work/shown.txt"; then fail "the main screen differs"; fi
+# Above the screen's right edge, the margin names the help's key; nothing else is outside.
+[ "$(sed -n 2p "$work/pane.txt" | sed 's/ *$//')" = "$(printf '%70s' 'F1: Hilfe')" ] ||
+  fail "no help hint above the screen: $(sed -n 2p "$work/pane.txt")"
+outside="${outside/F1: Hilfe/}"
 [ -z "${outside// /}" ] || fail "text outside the 40 x 25 screen: $outside"
 
 keys C-c

@@ -24,6 +24,10 @@ void PrintTo(const PcKeyAction& action, std::ostream* os) {
     case PcKeyAction::Kind::kSound:
       *os << "Sound";
       break;
+    case PcKeyAction::Kind::kHelp:
+      *os << "Help ";
+      platform::PrintTo(action.key, os);
+      break;
     case PcKeyAction::Kind::kKey:
       platform::PrintTo(action.key, os);
       break;
@@ -139,7 +143,9 @@ TEST(PcKeys, KeysWithoutTextGiveTheBiosCodes) {
       {"Delete", {Down(SDL_SCANCODE_DELETE, SDLK_DELETE)}, {Ext(83)}},
       {"Ctrl-left", {Down(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL)}, {Ext(115)}},
       {"Ctrl-up has no code", {Down(SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL)}, {}},
-      {"F1", {Down(SDL_SCANCODE_F1, SDLK_F1)}, {Ext(59)}},
+      {"F1 is the window's help, with the key for a program without one",
+       {Down(SDL_SCANCODE_F1, SDLK_F1)},
+       {{PcKeyAction::Kind::kHelp, {0, 59}}}},
       {"F4", {Down(SDL_SCANCODE_F4, SDLK_F4)}, {Ext(62)}},
       {"F10", {Down(SDL_SCANCODE_F10, SDLK_F10)}, {Ext(68)}},
       {"Shift-F1", {Down(SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT)}, {Ext(84)}},
@@ -205,8 +211,8 @@ TEST(PcKeys, TextIsDroppedOnlyForTheKeyThatWasAlreadyReported) {
        {Down(SDL_SCANCODE_B, SDLK_b), Text("b"), Down(SDL_SCANCODE_B, SDLK_b), Text("b")},
        {Key('b', 48), Key('b', 48)}},
       {"quick typing: the second key goes down before the first one's text",
-       {Down(SDL_SCANCODE_F1, SDLK_F1), Down(SDL_SCANCODE_V, SDLK_v), Text("v")},
-       {Ext(59), Key('v', 47)}},
+       {Down(SDL_SCANCODE_F2, SDLK_F2), Down(SDL_SCANCODE_V, SDLK_v), Text("v")},
+       {Ext(60), Key('v', 47)}},
   });
 }
 

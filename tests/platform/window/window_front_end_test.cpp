@@ -294,6 +294,73 @@ TEST_F(WindowFrontEndTest, TheTitleShowsTheSoundAndWhileMutedTheSpeaker) {
   EXPECT_FALSE(Contains(Title(), "♪")) << Title();
 }
 
+// F1 shows the program's help in place of the screen; neither F1 nor the keys that turn its
+// pages or leave it reach the program. A program without help gets F1 as its key.
+TEST_F(WindowFrontEndTest, F1ShowsTheHelpAndKeepsItsKeysFromTheProgram) {
+  frontEnd_.reset();
+  static const std::string help = [] {
+    std::string text = "HILFE\n";
+    for (int line = 1; line < 30; ++line) text += "Zeile\n";
+    return text;
+  }();
+  std::string error;
+  std::unique_ptr<FrontEnd> withHelp = MakeWindowFrontEnd(false, error, help);
+  ASSERT_NE(withHelp, nullptr) << error;
+  withHelp->Delay(machine_, 1);
+  EXPECT_TRUE(Contains(Title(), "F1: Hilfe")) << Title();
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  PushKeyDown(SDL_SCANCODE_X, SDLK_x);  // the second page
+  PushText("x");
+  PushKeyDown(SDL_SCANCODE_X, SDLK_x);  // after the last page: back to the program
+  PushText("x");
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  PushKeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);  // leaves at once
+  PushKeyDown(SDL_SCANCODE_M, SDLK_m);
+  PushText("m");
+  withHelp->PollKeys(machine_);
+  EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{'m', 50}}));
+  withHelp.reset();
+
+  machine_.keys.clear();
+  std::unique_ptr<FrontEnd> without = MakeWindowFrontEnd(false, error);
+  ASSERT_NE(without, nullptr) << error;
+  without->Delay(machine_, 1);
+  EXPECT_FALSE(Contains(Title(), "F1:")) << Title();
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  without->PollKeys(machine_);
+  EXPECT_EQ(machine_.keys, (std::vector<KeyPress>{{0, 59}}));
+}
+
+// The closing text stays until a key (not one typed before it was shown) or the close button;
+// a window already closed leaves it to the launcher.
+TEST_F(WindowFrontEndTest, TheClosingTextStaysUntilAKeyOrTheCloseButton) {
+  frontEnd_->Delay(machine_, 1);
+  for (const bool quit : {false, true}) {
+    PushKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN);  // typed before: dropped
+    std::thread reader([quit] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (quit) {
+        PushQuit();
+      } else {
+        PushKeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE);
+        PushText(" ");
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(frontEnd_->ShowClosingText("Ergebnis\n"));
+    EXPECT_GE(MsSince(start), 250);
+    reader.join();
+  }
+  EXPECT_TRUE(machine_.keys.empty());
+
+  std::string error;
+  std::unique_ptr<FrontEnd> closed = MakeWindowFrontEnd(false, error);
+  ASSERT_NE(closed, nullptr) << error;
+  PushQuit();
+  closed->WaitForKey(machine_);
+  EXPECT_FALSE(closed->ShowClosingText("Ergebnis\n"));
+}
+
 // The disk audio driver writes what the device would play into a file.
 class WindowSoundTest : public ::testing::Test {
  protected:
