@@ -52,8 +52,8 @@ std::unique_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
       *folder, JournalRunName(local, CurrentLogin(), CurrentHostName()));
 }
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string_view help,
-                                       std::string& error) {
+std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options,
+                                       [[maybe_unused]] std::string_view help, std::string& error) {
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
       return MakeHeadless(options, error);
