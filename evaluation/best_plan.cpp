@@ -135,8 +135,11 @@ constexpr double kSearchShare = 0.2;  // of the day's progress, the rest the sol
 MipSolution Solve(const PlanMip& mip, double cutoff, const PlanOptions& options, double spent) {
   SolveLimits limits;
   limits.memoryBytes = options.memoryBytes;
-  limits.wantedGap = options.wantedGap;
+  // Half the gap: the solver's gap is of its own objective, without hour 0, and the replay of its
+  // plan in whole MW may cost a little more.
+  limits.wantedGap = options.wantedGap / 2;
   limits.threads = options.solverThreads;
+  limits.processorTime = options.processorTime;
   const double total = std::max(options.seconds - spent, 0.5);
   if (options.progress) {
     limits.progress = [&options, &limits, total](double share) {
@@ -160,11 +163,13 @@ MipSolution Solve(const PlanMip& mip, double cutoff, const PlanOptions& options,
 // The solver asked for any plan below the search's; the better replayed plan kept, and the
 // solver's bound where it agrees with its relaxation and with the plan.
 void ImproveWithSolver(const DayConditions& conditions, const RuleFigures& figures,
-                       const PlanProblem& problem, const PlanOptions& options, double spent,
-                       BestPlan& best) {
-  const PlanMip mip = BuildPlanMip(problem);
+                       const PlanProblem& problem, const StateBounds& bounds,
+                       const PlanOptions& options, double spent, BestPlan& best) {
+  PlanMip mip = BuildPlanMip(problem);
   const double score = best.plan.figures.Score();
-  const MipSolution solution = Solve(mip, score - Slack(score), options, spent);
+  const double cutoff = score - Slack(score);
+  CloseStatesAbove(mip, bounds, cutoff);
+  const MipSolution solution = Solve(mip, cutoff, options, spent);
   if (solution.failed) {
     best.note = solution.failure + "; der Plan und die Schranke sind die der Suche";
     return;
@@ -186,7 +191,8 @@ BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& option
   const auto begin = std::chrono::steady_clock::now();
   const RuleFigures figures = MeasureRuleFigures();
   const PlanProblem problem = PlanProblemOf(conditions, figures);
-  const ModelPlan searched = SearchBestPlan(problem);
+  StateBounds bounds;
+  const ModelPlan searched = SearchBestPlan(problem, &bounds);
   if (options.progress) options.progress(kSearchShare);
   BestPlan best;
   best.plan = Replayed(conditions, figures, searched);
@@ -201,7 +207,7 @@ BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& option
   if (PlanModelAvailable() && gap > options.wantedGap * std::abs(best.lowerBound)) {
     const double spent =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    ImproveWithSolver(conditions, figures, problem, options, spent, best);
+    ImproveWithSolver(conditions, figures, problem, bounds, options, spent, best);
   }
   best.provenOptimal =
       best.plan.figures.Score() - best.lowerBound <= kOptimalGap * std::abs(best.lowerBound);

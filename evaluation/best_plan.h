@@ -54,6 +54,7 @@ struct PlanOptions {
   double wantedGap = 5e-4;
   std::size_t memoryBytes = std::size_t{2} << 30;  // of each solve's own process
   int solverThreads = 1;                           // of the solver within the day
+  bool processorTime = false;  // the solver on one thread counts its processor time
   // Called now and then with the share of the day's work done (0..1).
   std::function<void(double share)> progress;
 };
@@ -63,10 +64,12 @@ bool OptimiserAvailable();
 
 // The plan with the lowest score that the search over the core's rules finds. Where the build
 // has COIN-OR CBC and the search's bound lies more than options.wantedGap below that score, the
-// solver looks for any better plan within the time limit: it either proves that there is none,
-// which makes the bound the plan's score, or finds one and proves its own bound. The better
-// replayed plan is kept, and the solver's bound only when it lies between its relaxation's
-// value and the replayed score of the plan; otherwise the search's bound stays, with a note.
+// solver looks for any better plan within the time limit (its programme without the start-up
+// states through which, by the search's prices, no better plan passes): it either proves that
+// there is none, which makes the bound the plan's score, or finds one and proves its own
+// bound. The better replayed plan is kept, and the solver's bound only when it lies between its
+// relaxation's value and the replayed score of the plan; otherwise the search's bound stays,
+// with a note.
 BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& options = {});
 
 // The cheapest plants first, each started in time for the demand of the coming hours, and the

@@ -203,7 +203,8 @@ int WithCounter(const Day& day, int state, int u, int counter) {
   return state + (counter - CounterOf(day, state, u)) * day.stride[u];
 }
 
-StatePath BestStates(const Day& day, const HourCosts& hourCost) {
+// rest[h][s]: the cheapest cost of passes h..L-1 from state s at hour h.
+std::vector<std::vector<double>> RestCosts(const Day& day, const HourCosts& hourCost) {
   const int states = day.states;
   std::vector<std::vector<double>> rest(day.last + 1, std::vector<double>(states, 0));
   std::vector<double> g(states), next(states);
@@ -225,6 +226,43 @@ StatePath BestStates(const Day& day, const HourCosts& hourCost) {
     }
     rest[h] = g;
   }
+  return rest;
+}
+
+// ahead[h][s]: the cheapest cost of passes 0..h-1 that reaches state s at hour h.
+std::vector<std::vector<double>> AheadCosts(const Day& day, const HourCosts& hourCost) {
+  const int states = day.states;
+  std::vector<std::vector<double>> ahead(day.last + 1, std::vector<double>(states, kInfinity));
+  ahead[0][day.startState] = 0;
+  std::vector<double> g(states), next(states);
+  for (int h = 0; h < day.last; ++h) {
+    g = ahead[h];
+    // One plant after the other: its counter of hour h+1 replaces that of hour h.
+    for (int u = 0; u < kUnits; ++u) {
+      const Unit& unit = day.units[u];
+      std::fill(next.begin(), next.end(), kInfinity);
+      for (int s = 0; s < states; ++s) {
+        if (g[s] >= kInfinity) continue;
+        const int c = CounterOf(day, s, u);
+        const int idle = WithCounter(day, s, u, NextCounter(unit, c, false));
+        next[idle] = std::min(next[idle], g[s]);
+        if (unit.MayPlan(h)) {
+          const int planned = WithCounter(day, s, u, NextCounter(unit, c, true));
+          next[planned] = std::min(next[planned], g[s] + StartCost(day, u, c, true));
+        }
+      }
+      std::swap(g, next);
+    }
+    for (int s = 0; s < states; ++s) {
+      if (g[s] < kInfinity) g[s] += hourCost[h + 1][day.mask[s]];
+    }
+    ahead[h + 1] = g;
+  }
+  return ahead;
+}
+
+StatePath BestStates(const Day& day, const HourCosts& hourCost) {
+  const std::vector<std::vector<double>> rest = RestCosts(day, hourCost);
   StatePath path;
   path.cost = rest[0][day.startState];
   path.state[0] = day.startState;
@@ -412,12 +450,40 @@ ModelPlan PlanOf(const Day& day, const Candidate& c) {
   return plan;
 }
 
+// The bound of every plan that passes each counter state of each plant, with the prices of the
+// best bound.
+StateBounds BoundsThrough(const Day& day, const core::HourArray<double>& price) {
+  HourCosts cost(day.last + 1);
+  for (int k = 1; k <= day.last; ++k) {
+    for (int mask = 0; mask < kMasks; ++mask)
+      cost[k][mask] = DispatchHour(day, k, mask, {true, price[k], false, 0}).cost;
+  }
+  const std::vector<std::vector<double>> rest = RestCosts(day, cost);
+  const std::vector<std::vector<double>> ahead = AheadCosts(day, cost);
+  const double fixed = day.hourZeroCost - BestReservoir(day, price).value;
+  StateBounds bounds;
+  bounds.through.resize(day.last + 1);
+  for (int h = 0; h <= day.last; ++h) {
+    for (int u = 0; u < kUnits; ++u) bounds.through[h][u].assign(day.units[u].top + 1, kInfinity);
+    for (int s = 0; s < day.states; ++s) {
+      if (ahead[h][s] >= kInfinity) continue;
+      const double through = fixed + ahead[h][s] + rest[h][s];
+      for (int u = 0; u < kUnits; ++u) {
+        double& least = bounds.through[h][u][CounterOf(day, s, u)];
+        least = std::min(least, through);
+      }
+    }
+  }
+  return bounds;
+}
+
 }  // namespace
 
-ModelPlan SearchBestPlan(const PlanProblem& problem) {
+ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
   const Day day = DayOf(problem);
   core::HourArray<double> price{};
   price.fill(kFirstPrice);
+  core::HourArray<double> boundPrice = price;
   Candidate best;
   double bound = -kInfinity;
   double step = kFirstStep;
@@ -436,6 +502,7 @@ ModelPlan SearchBestPlan(const PlanProblem& problem) {
     const double value = day.hourZeroCost + path.cost - reservoir.value;
     if (value > bound + 1e-6) {
       bound = value;
+      boundPrice = price;
       sinceBetter = 0;
     } else if (++sinceBetter >= kPatience) {
       step /= 2;
@@ -464,6 +531,7 @@ ModelPlan SearchBestPlan(const PlanProblem& problem) {
   }
   ModelPlan plan = PlanOf(day, best);
   plan.bound = std::min(bound, best.score);
+  if (bounds != nullptr) *bounds = BoundsThrough(day, boundPrice);
   return plan;
 }
 

@@ -11,7 +11,8 @@
 
 namespace evaluation {
 
-// The plan, hour by hour, and in its bound the highest bound the search proved.
-ModelPlan SearchBestPlan(const PlanProblem& problem);
+// The plan, hour by hour, and in its bound the highest bound the search proved; with `bounds`,
+// also the bound of the plans through each counter state of each plant.
+ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds = nullptr);
 
 }  // namespace evaluation

@@ -211,6 +211,26 @@ PlanMip BuildPlanMip(const PlanProblem& problem) {
   return mip;
 }
 
+int CloseStatesAbove(PlanMip& mip, const StateBounds& bounds, double cutoff) {
+  int closed = 0;
+  const std::size_t hours = std::min(bounds.through.size(), mip.hours.size());
+  for (std::size_t h = 0; h < hours; ++h) {
+    for (int u = 0; u < kStartingPlants; ++u) {
+      const auto& arcs = mip.hours[h].arcs[u];
+      const auto& through = bounds.through[h][u];
+      for (std::size_t c = 0; c < arcs.size() && c < through.size(); ++c) {
+        if (through[c] < cutoff + Slack(cutoff)) continue;
+        for (int arc : arcs[c]) {
+          if (arc == kNoColumn || mip.high[arc] == 0) continue;
+          mip.high[arc] = 0;
+          ++closed;
+        }
+      }
+    }
+  }
+  return closed;
+}
+
 ModelPlan PlanOfSolution(const PlanMip& mip, const PlanProblem& problem,
                          const std::vector<double>& x) {
   ModelPlan plan;

@@ -65,6 +65,10 @@ struct PlanMip {
 
 PlanMip BuildPlanMip(const PlanProblem& problem);
 
+// Only plans below the cutoff are looked for: the arcs out of counter states that every plan
+// through them scores at or above the cutoff (by the bounds) are closed. The count closed.
+int CloseStatesAbove(PlanMip& mip, const StateBounds& bounds, double cutoff);
+
 // The plan that a solution of the programme stands for.
 ModelPlan PlanOfSolution(const PlanMip& mip, const PlanProblem& problem,
                          const std::vector<double>& x);

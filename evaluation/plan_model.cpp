@@ -36,9 +36,10 @@ constexpr bool kMayLimitAddressSpace = true;
 #endif
 
 // The child is killed when it has not answered within this many times its time, plus the
-// grace: a solver on one thread counts its processor time, which a machine shared with others
-// stretches.
-constexpr double kWallPerSolverSecond = 4;
+// grace: the solver stops itself by its time, but checks it only now and then, and its
+// processor time, where it counts that, stretches on a machine shared with others.
+constexpr double kWallPerSolverSecond = 2;
+constexpr double kWallPerProcessorSecond = 4;
 constexpr double kGraceSeconds = 5;
 constexpr int kNoAnswer = 1;     // the child's exit code when it could not write its answer
 constexpr int kOutOfMemory = 3;  // when the solver threw, as it does without memory  // beyond the
@@ -173,9 +174,7 @@ void SolveHere(const PlanMip& mip, double cutoff, const SolveLimits& limits, int
   std::vector<const char*> arguments = {
       "evaluation",    "-log",    "0",           "-ratioGap", gap.c_str(),    "-sec",
       seconds.c_str(), "-cutoff", below.c_str(), "-threads",  threads.c_str()};
-  // One thread keeps to its processor time, so that a busy machine does not weaken the plan;
-  // several, given only while processors are free, to the clock.
-  if (limits.threads > 1) {
+  if (!limits.processorTime || limits.threads > 1) {
     arguments.push_back("-timeMode");
     arguments.push_back("elapsed");
   }
@@ -205,8 +204,10 @@ bool ReadAnswer(int fd, const SolveLimits& limits, std::string& bytes) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point begin = Clock::now();
   const Clock::time_point deadline =
-      begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                  kWallPerSolverSecond * limits.seconds + kGraceSeconds));
+      begin +
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+          (limits.processorTime ? kWallPerProcessorSecond : kWallPerSolverSecond) * limits.seconds +
+          kGraceSeconds));
   char buffer[1 << 14];
   for (;;) {
     const auto left =

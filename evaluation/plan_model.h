@@ -28,7 +28,10 @@ struct ModelPlan {
 };
 
 struct SolveLimits {
-  double seconds = 20;  // of one solve: processor time on one thread, else the clock's
+  double seconds = 20;  // of one solve, by the clock
+  // The seconds count the solver's processor time instead (on one thread only), so that what
+  // it proves does not depend on how busy the machine is.
+  bool processorTime = false;
   std::size_t memoryBytes = std::size_t{2} << 30;  // address space of the solving process
   double wantedGap = 5e-4;                         // relative: the solver stops this near its bound
   bool presolve = true;

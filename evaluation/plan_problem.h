@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "evaluation/best_plan.h"
 #include "evaluation/rule_figures.h"
@@ -56,5 +57,11 @@ struct PlanProblem {
 };
 
 PlanProblem PlanProblemOf(const DayConditions& conditions, const RuleFigures& figures);
+
+// through[h][u][c]: no rule-abiding plan in which the start-up counter of units[u] is c at
+// hour h scores below this (h = 0..last).
+struct StateBounds {
+  std::vector<std::array<std::vector<double>, kStartingPlants>> through;
+};
 
 }  // namespace evaluation

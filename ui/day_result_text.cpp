@@ -77,7 +77,7 @@ DayResult JudgeDay(const core::DayState& day) {
 
 std::string DayResultText(const DayResult& result) {
   using evaluation::GermanNumber;
-  std::string text = "KALVANOR – das Ergebnis des Tages\n\n";
+  std::string text = "KALVANOR: das Ergebnis des Tages\n\n";
   text += FigureLine("Kosten", GermanNumber(result.day.cost));
   text += FigureLine("Überdeckung", GermanNumber(result.day.surplus));
   text += FigureLine("Unterdeckung", GermanNumber(result.day.shortfall));

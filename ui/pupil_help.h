@@ -8,7 +8,7 @@ namespace ui {
 
 // Lines of at most 80 characters; the first is the title.
 inline constexpr std::string_view kPupilHelp =
-    "KALVANOR – Hilfe: ein Tag der Stromversorgung, Stunde für Stunde\n"
+    "KALVANOR - Hilfe: ein Tag der Stromversorgung, Stunde für Stunde\n"
     "\n"
     "DAS ZIEL\n"
     "  Du verteilst die Last auf neun Kraftwerke. In jeder Stunde soll die\n"
@@ -29,9 +29,9 @@ inline constexpr std::string_view kPupilHelp =
     "  K2 heimische Kohle    600 MW  30  3 Stunden    muss Pflichtmenge verbrennen\n"
     "  OE Öl  / GA Gas       300 MW  32 / 35  2 Std.  teuer\n"
     "  GT Gasturbinen        300 MW  40  sofort da    sehr teuer, regelt nicht\n"
-    "  PS Pumpspeicher       600 MW   0  –            Becken leeren oder pumpen (-)\n"
-    "  LW Laufwasser          40 MW   0  –            zufällig 33–40, nicht planbar\n"
-    "  Ausfall: der Bildschirm zeigt \" S t ö r f a l l \" – sofort umplanen.\n"
+    "  PS Pumpspeicher       600 MW   0  -            Becken leeren oder pumpen (-)\n"
+    "  LW Laufwasser          40 MW   0  -            33 bis 40 MW, nicht planbar\n"
+    "  Ausfall: der Bildschirm zeigt \" S t ö r f a l l \" - sofort umplanen.\n"
     "DIE TASTEN\n"
     "  < > oder Pfeil links/rechts   anderes Kraftwerk wählen\n"
     "  V   Leistung planen: Zahl (bis 4 Zeichen, + - erlaubt), Rücktaste, Enter\n"
@@ -48,7 +48,7 @@ inline constexpr std::string_view kPupilHelp =
     "  Nur ein großes A schaltet AUTO ein; ein kleines a wird nicht angenommen.\n"
     "  AUTO geht nur für PS, GA, OE, K1, K2 und K3, und nur wenn das Kraftwerk\n"
     "  keine Anlaufzeit mehr hat, nicht ausgefallen ist und (beim PS) das Becken\n"
-    "  nicht leer ist. Sonst plant das Programm 0 MW – ohne Meldung.\n"
+    "  nicht leer ist. Sonst plant das Programm 0 MW - ohne Meldung.\n"
     "  Nach Enter muss in der Zeile \"Geplante Auslastung\" AUTO stehen.\n"
     "\n"
     "AM ENDE DES TAGES\n"

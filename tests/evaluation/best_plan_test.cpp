@@ -107,11 +107,13 @@ TEST(ReplayDay, APlantDueToBreakDownDoesNotRegulate) {
   EXPECT_EQ(outcome.day.output[7][kK1], 0);
 }
 
-// The tests give the solver a few threads of its own, so that the days are solved in seconds.
+// The solver on one thread keeps to its processor time, so that what it proves does not depend
+// on how busy the machine is; it is given the time it needs for these days.
 evaluation::PlanOptions TestOptions() {
   evaluation::PlanOptions options;
-  options.solverThreads = 4;
-  options.seconds = 60;
+  options.solverThreads = 1;
+  options.processorTime = true;
+  options.seconds = 120;
   return options;
 }
 
@@ -123,6 +125,7 @@ struct Planned {
   core::DayState file;
   evaluation::PlanProblem problem;
   evaluation::ModelPlan searched;  // the search's own plan and bound, without the solver
+  evaluation::StateBounds stateBounds;
 };
 
 const std::vector<Planned>& PlannedDays() {
@@ -133,10 +136,12 @@ const std::vector<Planned>& PlannedDays() {
       const evaluation::DayConditions conditions = evaluation::ConditionsOf(played.day);
       const evaluation::PlanProblem problem =
           evaluation::PlanProblemOf(conditions, evaluation::MeasureRuleFigures());
+      evaluation::StateBounds stateBounds;
+      const evaluation::ModelPlan searched = evaluation::SearchBestPlan(problem, &stateBounds);
       all.push_back({evaluation::RecomputeResults(played.day, c.lastHour).Score(),
                      evaluation::FindBestPlan(conditions, TestOptions()),
                      evaluation::MeritOrderPlan(conditions), conditions, played.day, problem,
-                     evaluation::SearchBestPlan(problem)});
+                     searched, stateBounds});
     }
     return all;
   }();
@@ -196,28 +201,44 @@ TEST(FindBestPlan, ThePlansLiveThroughTheDayOfTheFile) {
   }
 }
 
-// No rule-abiding plan scores below the bound: random players' plans on the same days.
-TEST(FindBestPlan, NoRandomPlanBeatsTheBound) {
-  for (const Planned& d : PlannedDays()) {
-    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
-      evaluation_test::RandomPlayer player(seed);
-      const evaluation::PlanOutcome plan = evaluation::ReplayDay(
-          d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
-      EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
-      EXPECT_GE(plan.figures.Score(), d.searched.bound) << seed;
+// A plan played by `player`, checked against the day's bounds: the whole day's and the bound
+// of the plans through each start-up counter it passes.
+template <typename Player>
+void ExpectNoPlanBelowTheBounds(const Planned& d, Player& player, std::uint64_t seed) {
+  std::vector<core::PlantArray<std::int16_t>> counters;
+  const evaluation::PlanOutcome plan =
+      evaluation::ReplayDay(d.conditions, [&player, &counters](const core::DayState& day) {
+        counters.push_back(day.startUpLeft);
+        return player.Entries(day);
+      });
+  const double score = plan.figures.Score();
+  EXPECT_GE(score, d.best.lowerBound) << seed;
+  EXPECT_GE(score, d.searched.bound) << seed;
+  for (int h = 0; h <= d.problem.last; ++h) {
+    for (int u = 0; u < evaluation::kStartingPlants; ++u) {
+      const int counter = counters[static_cast<std::size_t>(h)][d.problem.units[u].plant];
+      EXPECT_GE(score, d.stateBounds.through[h][u][counter] - 1e-6 * score)
+          << seed << " hour " << h << " unit " << u;
     }
   }
 }
 
-// Plans that differ from the best one in a few entries lie close to it, and above the bound.
+// No rule-abiding plan scores below the bounds: random players' plans on the same days.
+TEST(FindBestPlan, NoRandomPlanBeatsTheBound) {
+  for (const Planned& d : PlannedDays()) {
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+      evaluation_test::RandomPlayer player(seed);
+      ExpectNoPlanBelowTheBounds(d, player, seed);
+    }
+  }
+}
+
+// Plans that differ from the best one in a few entries lie close to it, and above the bounds.
 TEST(FindBestPlan, NoPlanNearTheBestBeatsTheBound) {
   for (const Planned& d : PlannedDays()) {
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
       evaluation_test::PerturbingPlayer player(seed, d.best.plan.day);
-      const evaluation::PlanOutcome plan = evaluation::ReplayDay(
-          d.conditions, [&player](const core::DayState& day) { return player.Entries(day); });
-      EXPECT_GE(plan.figures.Score(), d.best.lowerBound) << seed;
-      EXPECT_GE(plan.figures.Score(), d.searched.bound) << seed;
+      ExpectNoPlanBelowTheBounds(d, player, seed);
     }
   }
 }
@@ -241,6 +262,12 @@ TEST(PlanMip, TheSearchsPlanIsASolutionAndRuleBreakersAreNot) {
         EXPECT_EQ(back.planned[k - 1][p], plan.planned[k - 1][p]) << seed << ' ' << k << ' ' << p;
       }
     }
+    // Closing the states that no plan below the search's own score passes leaves its plan.
+    evaluation::PlanMip closed = mip;
+    if (problem.last > 0) {
+      EXPECT_GT(evaluation::CloseStatesAbove(closed, d.stateBounds, plan.score * (1 + 1e-9)), 0);
+    }
+    EXPECT_LE(closed.Violation(x), 1e-6) << seed;
     if (problem.last < 3) continue;
     // K3 (start-up time 3, cold at the start) cannot deliver at hour 1.
     const int k3 = core::kK3 - core::kGA;

@@ -33,7 +33,7 @@ DayResult SampleResult() {
 TEST(DayResultText, ShowsTheFiguresTheBestPlanAndTheDistance) {
   const std::vector<std::string> lines = Lines(DayResultText(SampleResult()));
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0], "KALVANOR – das Ergebnis des Tages");
+  EXPECT_EQ(lines[0], "KALVANOR: das Ergebnis des Tages");
   EXPECT_EQ(lines[2], "  Kosten                 1 234 567");
   EXPECT_EQ(lines[3], "  Überdeckung                8 400");
   EXPECT_EQ(lines[4], "  Unterdeckung              60 000");
