@@ -110,6 +110,7 @@ bool ClassRoom::StartRound(std::uint64_t seed, std::string& error) {
   round_ = round;
   seats_.clear();
   seatOfTokenHash_.clear();
+  searched_.clear();
   ++changes_;
   return true;
 }
@@ -126,6 +127,7 @@ bool ClassRoom::Load(std::uint64_t seedOfFirstRound, std::string& error) {
   round_ = *round;
   seats_.clear();
   seatOfTokenHash_.clear();
+  searched_.clear();
   const auto seats = store_.Seats(round_.id);
   const auto days = store_.Days(round_.id);
   if (!seats || !days) {
@@ -157,19 +159,22 @@ void ClassRoom::TakeDay(Seat& seat, const core::DayState& day) {
   seat.day = day;
   seat.review = evaluation::ReviewDay(day);
   seat.best.reset();
-  ++seat.version;
   ++changes_;
   if (!seat.review.complete) return;
   // Days of the same conditions share their best plan.
   const evaluation::DayConditions conditions = evaluation::ConditionsOf(day);
   for (const auto& [id, other] : seats_) {
-    if (other.best && other.day &&
+    if (other.best && other.day && other.review.complete &&
         SameConditions(evaluation::ConditionsOf(*other.day), conditions)) {
       seat.best = other.best;
-      return;
+      break;
     }
   }
-  if (onPlanNeeded) onPlanNeeded({seat.record.id, seat.version, conditions});
+  const bool searched = std::any_of(searched_.begin(), searched_.end(),
+                                    [&](const auto& c) { return SameConditions(c, conditions); });
+  if (seat.best || searched) return;
+  searched_.push_back(conditions);
+  if (onPlanNeeded) onPlanNeeded({conditions});
 }
 
 ClassRoom::TokenMatch ClassRoom::MatchToken(std::int64_t seat, std::string_view token) const {
@@ -269,6 +274,7 @@ json ClassRoom::ClassView() const {
           {"score", optimum},
           {"bound", seat.best->lowerBound},
           {"proven", seat.best->provenOptimal},
+          {"final", !Searching(evaluation::ConditionsOf(*seat.day))},
           {"distance", evaluation::DistancePercent(seat.review.figures.Score(), optimum)}};
     }
     seats.push_back(entry);
@@ -321,11 +327,22 @@ Answer ClassRoom::RemoveSeat(std::int64_t seat) {
   return {200, ClassView()};
 }
 
-void ClassRoom::TakeBestPlan(std::int64_t seat, std::uint64_t version, evaluation::BestPlan plan) {
-  const auto found = seats_.find(seat);
-  if (found == seats_.end() || found->second.version != version) return;
-  found->second.best = std::move(plan);
-  ++changes_;
+bool ClassRoom::Searching(const evaluation::DayConditions& conditions) const {
+  return std::any_of(searched_.begin(), searched_.end(),
+                     [&](const auto& c) { return SameConditions(c, conditions); });
+}
+
+void ClassRoom::TakeBestPlan(const PlanJob& job, evaluation::BestPlan plan, bool final) {
+  for (auto& [id, seat] : seats_) {
+    if (seat.day && seat.review.complete &&
+        SameConditions(evaluation::ConditionsOf(*seat.day), job.conditions)) {
+      seat.best = plan;
+      ++changes_;
+    }
+  }
+  if (final) {
+    std::erase_if(searched_, [&](const auto& c) { return SameConditions(c, job.conditions); });
+  }
 }
 
 }  // namespace classroom
