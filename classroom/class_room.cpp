@@ -5,6 +5,7 @@
 
 #include "classroom/hand_in.h"
 #include "classroom/secrets.h"
+#include "common/utf8.h"
 #include "evaluation/class_evaluation.h"
 #include "evaluation/debrief.h"
 
@@ -13,34 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-// The code point at text[at], moving at past it; -1 for bytes that are no UTF-8.
-long NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  long point = 0;
-  long lowest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, point = lead & 0x1F, lowest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, point = lead & 0x0F, lowest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, point = lead & 0x07, lowest = 0x10000;
-  } else {
-    return -1;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= text.size()) return -1;
-    const auto next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0) != 0x80) return -1;
-    point = (point << 6) | (next & 0x3F);
-  }
-  if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
-  return point;
-}
-
 // Control characters, and the marks that turn the direction of the text around it.
-bool IsControl(long point) {
+bool IsControl(char32_t point) {
   return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x2028 || point == 0x2029 ||
          (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
 }
@@ -94,13 +69,14 @@ Answer Refusal(int status, std::string message) {
 std::optional<std::string> CheckedName(std::string_view name, std::string& reason) {
   const std::string_view text = Trimmed(name);
   std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const long point = NextCodePoint(text, at);
-    if (point < 0) {
+  for (std::string_view rest = text; !rest.empty();) {
+    const platform::Utf8Char c = platform::DecodeUtf8(rest);
+    rest.remove_prefix(c.length);
+    if (!c.valid) {
       reason = "Der Name ist kein gültiger Text";
       return std::nullopt;
     }
-    if (IsControl(point)) {
+    if (IsControl(c.codePoint)) {
       reason = "Der Name darf keine Steuerzeichen enthalten";
       return std::nullopt;
     }
@@ -134,6 +110,7 @@ bool ClassRoom::StartRound(std::uint64_t seed, std::string& error) {
   round_ = round;
   seats_.clear();
   seatOfTokenHash_.clear();
+  searched_.clear();
   ++changes_;
   return true;
 }
@@ -150,6 +127,7 @@ bool ClassRoom::Load(std::uint64_t seedOfFirstRound, std::string& error) {
   round_ = *round;
   seats_.clear();
   seatOfTokenHash_.clear();
+  searched_.clear();
   const auto seats = store_.Seats(round_.id);
   const auto days = store_.Days(round_.id);
   if (!seats || !days) {
@@ -181,19 +159,22 @@ void ClassRoom::TakeDay(Seat& seat, const core::DayState& day) {
   seat.day = day;
   seat.review = evaluation::ReviewDay(day);
   seat.best.reset();
-  ++seat.version;
   ++changes_;
   if (!seat.review.complete) return;
   // Days of the same conditions share their best plan.
   const evaluation::DayConditions conditions = evaluation::ConditionsOf(day);
   for (const auto& [id, other] : seats_) {
-    if (other.best && other.day &&
+    if (other.best && other.day && other.review.complete &&
         SameConditions(evaluation::ConditionsOf(*other.day), conditions)) {
       seat.best = other.best;
-      return;
+      break;
     }
   }
-  if (onPlanNeeded) onPlanNeeded({seat.record.id, seat.version, conditions});
+  const bool searched = std::any_of(searched_.begin(), searched_.end(),
+                                    [&](const auto& c) { return SameConditions(c, conditions); });
+  if (seat.best || searched) return;
+  searched_.push_back(conditions);
+  if (onPlanNeeded) onPlanNeeded({conditions});
 }
 
 ClassRoom::TokenMatch ClassRoom::MatchToken(std::int64_t seat, std::string_view token) const {
@@ -293,6 +274,7 @@ json ClassRoom::ClassView() const {
           {"score", optimum},
           {"bound", seat.best->lowerBound},
           {"proven", seat.best->provenOptimal},
+          {"final", !Searching(evaluation::ConditionsOf(*seat.day))},
           {"distance", evaluation::DistancePercent(seat.review.figures.Score(), optimum)}};
     }
     seats.push_back(entry);
@@ -345,11 +327,22 @@ Answer ClassRoom::RemoveSeat(std::int64_t seat) {
   return {200, ClassView()};
 }
 
-void ClassRoom::TakeBestPlan(std::int64_t seat, std::uint64_t version, evaluation::BestPlan plan) {
-  const auto found = seats_.find(seat);
-  if (found == seats_.end() || found->second.version != version) return;
-  found->second.best = std::move(plan);
-  ++changes_;
+bool ClassRoom::Searching(const evaluation::DayConditions& conditions) const {
+  return std::any_of(searched_.begin(), searched_.end(),
+                     [&](const auto& c) { return SameConditions(c, conditions); });
+}
+
+void ClassRoom::TakeBestPlan(const PlanJob& job, evaluation::BestPlan plan, bool final) {
+  for (auto& [id, seat] : seats_) {
+    if (seat.day && seat.review.complete &&
+        SameConditions(evaluation::ConditionsOf(*seat.day), job.conditions)) {
+      seat.best = plan;
+      ++changes_;
+    }
+  }
+  if (final) {
+    std::erase_if(searched_, [&](const auto& c) { return SameConditions(c, job.conditions); });
+  }
 }
 
 }  // namespace classroom

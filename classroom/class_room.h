@@ -31,7 +31,6 @@ struct Seat {
   evaluation::DayReview review;
   std::int64_t handedInMs = 0;
   std::int64_t lastSeenMs = 0;
-  std::uint64_t version = 0;  // counts the hand-ins, so that a late plan of an older day is dropped
   std::optional<evaluation::BestPlan> best;
 };
 
@@ -41,10 +40,8 @@ struct Answer {
   nlohmann::json body;
 };
 
-// A complete day whose best plan is to be found.
+// The conditions of complete days whose best plan is to be found.
 struct PlanJob {
-  std::int64_t seat = 0;
-  std::uint64_t version = 0;
   evaluation::DayConditions conditions;
 };
 
@@ -74,9 +71,11 @@ class ClassRoom {
   Answer RemoveSeat(std::int64_t seat);
 
   // --- best plans ---------------------------------------------------------------------------
-  // Called for each complete day whose plan is not known yet.
+  // Called once for the conditions of complete days whose plan is neither known nor looked
+  // for yet. A plan found for them goes to every complete day of the same conditions; the
+  // final one ends the search for them (the search's plan comes first, the proven one later).
   std::function<void(PlanJob)> onPlanNeeded;
-  void TakeBestPlan(std::int64_t seat, std::uint64_t version, evaluation::BestPlan plan);
+  void TakeBestPlan(const PlanJob& job, evaluation::BestPlan plan, bool final);
 
   const RoundRecord& Round() const { return round_; }
   const std::map<std::int64_t, Seat>& Seats() const { return seats_; }
@@ -89,6 +88,8 @@ class ClassRoom {
   Answer SeatRefusal(TokenMatch match) const;
   void TakeDay(Seat& seat, const core::DayState& day);
   bool StartRound(std::uint64_t seed, std::string& error);
+  // Whether the final plan for these conditions is still being looked for.
+  bool Searching(const evaluation::DayConditions& conditions) const;
 
   Store& store_;
   Clock now_;
@@ -96,7 +97,8 @@ class ClassRoom {
   std::map<std::int64_t, Seat> seats_;
   std::map<std::string, std::int64_t> seatOfTokenHash_;
   std::string teacherSecretHash_;
-  std::vector<std::string> verifiedSecrets_;  // TokenHash of secrets that matched
+  std::vector<std::string> verifiedSecrets_;         // TokenHash of secrets that matched
+  std::vector<evaluation::DayConditions> searched_;  // whose final plan has not come yet
   std::uint64_t changes_ = 0;
 };
 

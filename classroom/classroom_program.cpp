@@ -23,6 +23,8 @@ namespace classroom {
 namespace {
 
 constexpr const char* kSecretSetting = "teacher_secret";
+// The search's plan that is shown at once stops within 2 % of its bound.
+constexpr double kQuickGap = 0.02;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -104,6 +106,19 @@ void PrintStart(std::ostream& out, const ServerOptions& options, const ClassRoom
   out.flush();
 }
 
+// The search's plan first, which takes a moment, then the solver's, which may take many
+// seconds; a plan that the search proves already is the final one.
+void FindPlansInTurn(const evaluation::DayConditions& conditions,
+                     const std::function<void(evaluation::BestPlan, bool)>& hand) {
+  evaluation::PlanOptions quick;
+  quick.seconds = 0;
+  quick.wantedGap = kQuickGap;
+  evaluation::BestPlan first = evaluation::FindBestPlan(conditions, quick);
+  const bool proven = first.provenOptimal;
+  hand(std::move(first), proven);
+  if (!proven) hand(evaluation::FindBestPlan(conditions), true);
+}
+
 }  // namespace
 
 int RunClassroom(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -143,11 +158,12 @@ int RunClassroom(const std::vector<std::string>& args, std::ostream& out, std::o
                                     : DefaultPoolThreads());
   room.onPlanNeeded = [&io, &room, &pool](PlanJob job) {
     pool.Submit([&io, &room, job = std::move(job)] {
-      evaluation::BestPlan plan = evaluation::FindBestPlan(job.conditions);
-      boost::asio::post(
-          io, [&room, seat = job.seat, version = job.version, plan = std::move(plan)]() mutable {
-            room.TakeBestPlan(seat, version, std::move(plan));
-          });
+      const auto hand = [&io, &room, &job](evaluation::BestPlan plan, bool final) {
+        boost::asio::post(io, [&room, job, plan = std::move(plan), final]() mutable {
+          room.TakeBestPlan(job, std::move(plan), final);
+        });
+      };
+      FindPlansInTurn(job.conditions, hand);
     });
   };
   const std::uint64_t drawnSeed = DrawSeed();

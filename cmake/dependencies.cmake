@@ -32,3 +32,9 @@ kv_optional_dependency(CBC
   WITHOUT "the best plan comes from the search over the rules alone: its bound is weaker, so the evaluation proves fewer plans optimal and states a wider distance to the best possible sum"
   PKG cbc
   DEBIAN coinor-libcbc-dev)
+kv_optional_dependency(CLASSROOM
+  DOC "the classroom server (Boost.Beast and Asio, nlohmann-json, SQLite, libqrencode, OpenSSL, zlib)"
+  WITHOUT "there is no classroom program"
+  PACKAGES "Boost 1.74 CONFIG" "nlohmann_json 3" SQLite3 OpenSSL ZLIB
+  PKG libqrencode
+  DEBIAN libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev zlib1g-dev libqrencode-dev)

@@ -58,6 +58,11 @@ check_clang() {
   cmake --build build/clang-check -j"$side_jobs"
 }
 
+# The package takes the web pages along, so it is made once they are built; its programs are
+# compiled before.
+build_package() {
+  KV_JOBS="$side_jobs" bash scripts/package.sh --build-only build/package
+}
 check_package() {
   KV_JOBS="$side_jobs" bash scripts/package.sh build/package
   bash tests/packaging/package_test.sh build/package
@@ -78,8 +83,8 @@ if ! $quick; then
     "the fuzz run${web_pages:+ and the web pages}"
   # The web pages first and at full priority: their build and then their tests take longest.
   if $web_pages; then part --first web-build env KV_JOBS="$side_jobs" bash scripts/build-web.sh; fi
+  part package-build build_package
   part clang-check check_clang
-  part package check_package
   part fuzz env KV_JOBS="$side_jobs" bash tests/fuzz/run.sh
 fi
 
@@ -117,6 +122,8 @@ while [ "$i" -lt "${#names[@]}" ]; do
     # The pages are compared with the native programs of the sanitizer build.
     part web-test env KV_NATIVE_DIR=build/test node --test tests/web/page_test.mjs
   fi
+  # After the web pages, which come first.
+  if [ "${names[$i]}" = package-build ] && [ "$failed" -eq 0 ]; then part package check_package; fi
   i=$((i + 1))
 done
 if wait "$ctest_pid"; then ctest_failed=0; else ctest_failed=1; fi

@@ -129,8 +129,9 @@
       for (const key of ['cost', 'surplus', 'shortfall', 'score']) {
         cell(row, seat[key] === undefined ? '' : number(seat[key]), 'number');
       }
-      cell(row, seat.best ? number(seat.best.score) + (seat.best.proven ? '' : ' *') : '',
-        'number');
+      // * the plan is not proven best; … the solver is still looking for a better one.
+      cell(row, seat.best ? number(seat.best.score) + (!seat.best.final ? ' …' :
+        seat.best.proven ? '' : ' *') : '', 'number');
       cell(row, seat.best ? number(seat.best.distance, 1) + ' %' : '', 'number distance');
       const tools = cell(row, '', 'tools');
       const remove = document.createElement('button');

@@ -297,31 +297,47 @@ TEST_F(ApiTest, ARestartFindsEveryAnsweredHandInAndRefusesADamagedOne) {
       404);
 }
 
-TEST_F(ApiTest, TheBestPlanOfTheLatestDayGivesTheDistance) {
+TEST_F(ApiTest, ABestPlanGoesToEveryFinishedDayOfItsConditions) {
   const Joined anna = Join("Anna");
+  const Joined ben = Join("Ben");
   ASSERT_EQ(Put(anna, day_[10]).status, 200);
   EXPECT_TRUE(jobs_.empty());  // the day is not over
   ASSERT_EQ(Put(anna, day_.back()).status, 200);
-  ASSERT_EQ(jobs_.size(), 1u);
+  ASSERT_EQ(Put(ben, day_.back()).status, 200);
+  ASSERT_EQ(jobs_.size(), 1u) << "one search for the same conditions";
   const json before = Class()["seats"][0];
   EXPECT_EQ(before["state"], "fertig");
   EXPECT_FALSE(before.contains("best"));
 
-  evaluation::BestPlan plan;
-  plan.plan.figures.cost = before["score"].get<double>() / 2;
-  plan.lowerBound = plan.plan.figures.cost - 1;
-  room_->TakeBestPlan(jobs_[0].seat, jobs_[0].version - 1, plan);  // of an older day
-  EXPECT_FALSE(Class()["seats"][0].contains("best"));
-  room_->TakeBestPlan(jobs_[0].seat, jobs_[0].version, plan);
-  const json best = Class()["seats"][0]["best"];
-  EXPECT_DOUBLE_EQ(best["distance"].get<double>(), 100.0);
-  EXPECT_DOUBLE_EQ(best["bound"].get<double>(), plan.lowerBound);
+  evaluation::BestPlan searched;
+  searched.plan.figures.cost = before["score"].get<double>() / 2;
+  searched.lowerBound = searched.plan.figures.cost / 2;
+  room_->TakeBestPlan(jobs_[0], searched, false);
+  const json searchedView = Class()["seats"];
+  for (const json& seat : searchedView) {
+    EXPECT_DOUBLE_EQ(seat["best"]["distance"].get<double>(), 100.0);
+    EXPECT_FALSE(seat["best"]["proven"].get<bool>());
+    EXPECT_FALSE(seat["best"]["final"].get<bool>());
+  }
+  // Ben plays on: his day is no longer of these conditions when the proven plan comes.
+  ASSERT_EQ(Put(ben, day_[3]).status, 200);
+  evaluation::BestPlan proven = searched;
+  proven.plan.figures.cost = before["score"].get<double>() * 0.8;
+  proven.lowerBound = proven.plan.figures.cost;
+  proven.provenOptimal = true;
+  room_->TakeBestPlan(jobs_[0], proven, true);
+  const json after = Class()["seats"];
+  EXPECT_DOUBLE_EQ(after[0]["best"]["distance"].get<double>(), 25.0);
+  EXPECT_DOUBLE_EQ(after[0]["best"]["bound"].get<double>(), proven.lowerBound);
+  EXPECT_TRUE(after[0]["best"]["proven"].get<bool>());
+  EXPECT_TRUE(after[0]["best"]["final"].get<bool>());
+  EXPECT_FALSE(after[1].contains("best"));
 
-  // A second pupil whose day has the same conditions shares the plan.
-  const Joined ben = Join("Ben");
-  ASSERT_EQ(Put(ben, day_.back()).status, 200);
+  // A day of the same conditions later takes the plan found, without a new search.
+  const Joined cem = Join("Cem");
+  ASSERT_EQ(Put(cem, day_.back()).status, 200);
   EXPECT_EQ(jobs_.size(), 1u);
-  EXPECT_TRUE(Class()["seats"][1].contains("best"));
+  EXPECT_TRUE(Class()["seats"][2]["best"]["proven"].get<bool>());
 }
 
 TEST_F(ApiTest, ASeatIsOfflineWhenNotHeardOfForAWhile) {

@@ -160,6 +160,10 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
       }
       await teacher.screenshot({ path: path.join(SCREENS, 'teacher-ranking.png') });
       await pupils[0].screenshot({ path: path.join(SCREENS, 'pupil-after-the-day.png') });
+      // The search's plans come first; the solver's follow.
+      await waitFor(teacher, () => window.kvTeacher.classView.seats.every((s) => s.best.final),
+        undefined, 300000);
+      await teacher.screenshot({ path: path.join(SCREENS, 'teacher-ranking-final.png') });
 
       // A pupil's day beside the best plan.
       await teacher.click('#seats tbody tr');

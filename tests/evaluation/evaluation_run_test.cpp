@@ -90,10 +90,11 @@ class EvaluationRun : public ::testing::Test {
     // A FIFO that nobody writes to and a second link to a day: neither holds the run up.
     ::mkfifo((days / "ROHR.KV2").c_str(), 0600);
     ::link((days / "OTTO.KV2").c_str(), (days / "ZWEIT.KV2").c_str());
+    // Two threads: ctest runs other tests beside this one.
     run_ = new evaltest::ProgramRun(evaltest::RunBuiltProgram(
         "evaluation",
         {days.string(), "--csv=" + Report("k.csv").string(), "--pdf=" + Report("k.pdf").string(),
-         "--plan=" + Report("plaene").string()},
+         "--plan=" + Report("plaene").string(), "--threads=2"},
         reports_->Path()));
   }
   static void TearDownTestSuite() {
