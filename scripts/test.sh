@@ -119,8 +119,9 @@ i=0
 while [ "$i" -lt "${#names[@]}" ]; do
   report "${names[$i]}" "${pids[$i]}"
   if [ "${names[$i]}" = web-build ] && [ "$failed" -eq 0 ]; then
-    # The pages are compared with the native programs of the sanitizer build.
-    part web-test env KV_NATIVE_DIR=build/test node --test tests/web/page_test.mjs
+    # The pages are compared with the native programs of the sanitizer build; node runs the
+    # test files side by side, at full priority, since the browsers' start has a time limit.
+    part --first web-test env KV_NATIVE_DIR=build/test node --test tests/web/*_test.mjs
   fi
   # After the web pages, which come first.
   if [ "${names[$i]}" = package-build ] && [ "$failed" -eq 0 ]; then part package check_package; fi
