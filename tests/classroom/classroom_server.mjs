@@ -10,6 +10,10 @@ export const BUILD_DIR = path.resolve(process.env.KV_BUILD_DIR || path.join(ROOT
 export const WEB_DIR = path.resolve(process.env.KV_WEB_DIR || path.join(ROOT, 'build', 'web'));
 export const SECRET = 'lehrkraft-test-geheimnis';
 
+// A test that fails or times out leaves no server behind.
+const running = new Set();
+process.once('exit', () => running.forEach((child) => child.kill('SIGKILL')));
+
 export function tempDir(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'kv-classroom-' + name + '-'));
 }
@@ -24,8 +28,8 @@ export function startClassroom({ data, seed = 4711, options = [], taskset = null
   const program = path.join(BUILD_DIR, 'classroom', 'classroom');
   const child = taskset ? spawn('taskset', ['-c', taskset, program, ...args])
     : spawn(program, args);
-  // A test that fails or times out leaves no server behind.
-  process.once('exit', () => child.kill('SIGKILL'));
+  running.add(child);
+  child.once('exit', () => running.delete(child));
   let output = '';
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('the server did not start: ' + output)), 20000);
