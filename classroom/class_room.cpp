@@ -5,6 +5,7 @@
 
 #include "classroom/hand_in.h"
 #include "classroom/secrets.h"
+#include "common/utf8.h"
 #include "evaluation/class_evaluation.h"
 #include "evaluation/debrief.h"
 
@@ -13,34 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-// The code point at text[at], moving at past it; -1 for bytes that are no UTF-8.
-long NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  long point = 0;
-  long lowest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, point = lead & 0x1F, lowest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, point = lead & 0x0F, lowest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, point = lead & 0x07, lowest = 0x10000;
-  } else {
-    return -1;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= text.size()) return -1;
-    const auto next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0) != 0x80) return -1;
-    point = (point << 6) | (next & 0x3F);
-  }
-  if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
-  return point;
-}
-
 // Control characters, and the marks that turn the direction of the text around it.
-bool IsControl(long point) {
+bool IsControl(char32_t point) {
   return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x2028 || point == 0x2029 ||
          (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
 }
@@ -94,13 +69,14 @@ Answer Refusal(int status, std::string message) {
 std::optional<std::string> CheckedName(std::string_view name, std::string& reason) {
   const std::string_view text = Trimmed(name);
   std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const long point = NextCodePoint(text, at);
-    if (point < 0) {
+  for (std::string_view rest = text; !rest.empty();) {
+    const platform::Utf8Char c = platform::DecodeUtf8(rest);
+    rest.remove_prefix(c.length);
+    if (!c.valid) {
       reason = "Der Name ist kein gültiger Text";
       return std::nullopt;
     }
-    if (IsControl(point)) {
+    if (IsControl(c.codePoint)) {
       reason = "Der Name darf keine Steuerzeichen enthalten";
       return std::nullopt;
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
+
 namespace platform {
 
 inline constexpr std::array<char32_t, 256> kCp437 = {
@@ -55,33 +57,15 @@ constexpr std::uint8_t Cp437FromCodePoint(char32_t cp) {
   return '?';
 }
 
-// UTF-8 text to code page 437 bytes. Control characters (bell, line end) pass unchanged.
+// UTF-8 text to code page 437 bytes. Control characters (bell, line end) pass unchanged; bytes
+// that are no UTF-8 become '?', as characters the code page lacks do.
 inline std::string Cp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = b;
-    std::size_t len = 1;
-    if (b >= 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    } else if (b >= 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if (b >= 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
-    }
-    if (i + len > utf8.size()) {
-      out.push_back('?');
-      break;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    out.push_back(static_cast<char>(Cp437FromCodePoint(cp)));
-    i += len;
+  while (!utf8.empty()) {
+    const Utf8Char c = DecodeUtf8(utf8);
+    out.push_back(static_cast<char>(Cp437FromCodePoint(c.codePoint)));
+    utf8.remove_prefix(c.length);
   }
   return out;
 }
@@ -95,17 +79,7 @@ constexpr char AsciiUpper(char c) {
 // Appends the UTF-8 form of one code page 437 byte. Byte 0 is shown as a blank, as on the
 // PC's screen.
 inline void AppendUtf8(std::string& out, std::uint8_t byte) {
-  char32_t cp = byte == 0 ? U' ' : kCp437[byte];
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  EncodeUtf8(out, byte == 0 ? U' ' : kCp437[byte]);
 }
 
 // Code page 437 bytes to UTF-8 for display: every byte, control characters included, is shown

@@ -1,16 +1,12 @@
 #include "evaluation/output_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <system_error>
 
 #include "evaluation/shown_text.h"
-#include "platform/host/host_io.h"
-#include "platform/host/replacement_file.h"
+#include "platform/host/host_files.h"
 
 namespace evaluation {
 namespace {
@@ -23,36 +19,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code error;
   return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-// The folder synced, so that a rename in it survives a crash.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Writes through a replacement file in the target's folder, renamed over the target once it is
-// whole and on the disk; the replacement is removed while still locked when anything fails.
-// 0, or errno.
-int WriteReplacing(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                   const std::optional<struct stat>& replaced) {
-  platform::HostCalls& host = platform::SystemHostCalls();
-  const std::filesystem::path folder = FolderOf(file);
-  platform::RemoveStaleReplacementFiles(folder);
-  std::filesystem::path temporary;
-  const int fd = platform::CreateReplacementFile(host, folder, replaced, temporary);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (!platform::WriteAll(fd, bytes, host) || host.Fsync(fd) != 0 ||
-      host.Rename(temporary.c_str(), file.c_str()) != 0) {
-    error = errno != 0 ? errno : EIO;
-    ::unlink(temporary.c_str());
-  }
-  ::close(fd);
-  if (error == 0) SyncFolder(folder);
-  return error;
 }
 
 }  // namespace
@@ -94,24 +60,16 @@ std::string CheckPlanFolder(const std::filesystem::path& folder,
 }
 
 int ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  struct stat info {};
-  std::optional<struct stat> replaced;
-  if (::lstat(file.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return EINVAL;
-    replaced = info;
-  }
-  return WriteReplacing(file, bytes, replaced);
+  return platform::WriteHostFile(file, bytes, platform::HostWriteMode::kReplace);
 }
 
 int CreateDayFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   struct stat info {};
-  std::optional<struct stat> replaced;
-  if (::lstat(file.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return EINVAL;
-    if (info.st_size == static_cast<off_t>(bytes.size())) return EEXIST;
-    replaced = info;
+  if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size == static_cast<off_t>(bytes.size())) {
+    return EEXIST;
   }
-  return WriteReplacing(file, bytes, replaced);
+  return platform::WriteHostFile(file, bytes, platform::HostWriteMode::kReplace);
 }
 
 }  // namespace evaluation

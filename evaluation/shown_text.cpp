@@ -2,43 +2,10 @@
 
 #include <cstdint>
 
+#include "common/utf8.h"
+
 namespace evaluation {
 namespace {
-
-// The length of the valid UTF-8 sequence at the start of text, and its code point; 0 when the
-// first byte starts none (overlong forms and surrogates are not valid).
-std::size_t SequenceAt(std::string_view text, char32_t& code) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t first = byte(0);
-  std::size_t length = 0;
-  char32_t least = 0;
-  if (first < 0x80) {
-    code = first;
-    return 1;
-  }
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2;
-    code = first & 0x1Fu;
-    least = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3;
-    code = first & 0x0Fu;
-    least = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4;
-    code = first & 0x07u;
-    least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (byte(i) & 0x3Fu);
-  }
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
 
 bool IsHidden(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
@@ -62,19 +29,13 @@ std::string ShownText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   while (!text.empty()) {
-    char32_t code = 0;
-    const std::size_t length = SequenceAt(text, code);
-    if (length == 0) {
-      Escape(shown, text.substr(0, 1));
-      text.remove_prefix(1);
-      continue;
-    }
-    if (IsHidden(code)) {
-      Escape(shown, text.substr(0, length));
+    const platform::Utf8Char c = platform::DecodeUtf8(text);
+    if (!c.valid || IsHidden(c.codePoint)) {
+      Escape(shown, text.substr(0, c.length));
     } else {
-      shown += text.substr(0, length);
+      shown += text.substr(0, c.length);
     }
-    text.remove_prefix(length);
+    text.remove_prefix(c.length);
   }
   return shown;
 }

@@ -1,6 +1,9 @@
 #include "evaluation/text_table.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "common/utf8.h"
 
 namespace evaluation {
 namespace {
@@ -27,22 +30,34 @@ void AppendLine(std::string& out, const std::vector<TableColumn>& columns,
 }  // namespace
 
 std::size_t TextWidth(const std::string& text) {
-  // Every byte that does not continue a UTF-8 sequence starts a character.
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  return platform::DisplayWidth(text);
 }
 
 std::string ShortenedText(const std::string& text, std::size_t width) {
   if (TextWidth(text) <= width || width < 2) return text;
-  // Character starts, so that no UTF-8 sequence is cut.
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((text[i] & 0xC0) != 0x80) starts.push_back(i);
+  // The characters with their widths, so that no UTF-8 sequence is cut.
+  struct Char {
+    std::size_t start;
+    std::size_t width;
+  };
+  std::vector<Char> chars;
+  for (std::string_view rest = text; !rest.empty();) {
+    const platform::Utf8Char c = platform::DecodeUtf8(rest);
+    chars.push_back({text.size() - rest.size(), platform::CodePointWidth(c.codePoint)});
+    rest.remove_prefix(c.length);
   }
   const std::size_t keep = width - 1;
-  const std::size_t front = keep / 2;
-  const std::size_t back = keep - front;
-  return text.substr(0, starts[front]) + "…" + text.substr(starts[starts.size() - back]);
+  std::size_t frontWidth = keep / 2;
+  std::size_t backWidth = keep - frontWidth;
+  std::size_t front = 0;
+  while (front < chars.size() && chars[front].width <= frontWidth) {
+    frontWidth -= chars[front++].width;
+  }
+  std::size_t back = chars.size();
+  while (back > front && chars[back - 1].width <= backWidth) backWidth -= chars[--back].width;
+  const std::size_t frontEnd = front < chars.size() ? chars[front].start : text.size();
+  const std::size_t backStart = back < chars.size() ? chars[back].start : text.size();
+  return text.substr(0, frontEnd) + "…" + text.substr(backStart);
 }
 
 std::string WrappedText(const std::string& text, std::size_t width, const std::string& indent) {

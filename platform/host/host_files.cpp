@@ -1,15 +1,16 @@
 #include "platform/host/host_files.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "platform/host/host_io.h"
+#include "platform/host/replacement_file.h"
 
 namespace platform {
 namespace {
@@ -47,18 +48,34 @@ int CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> b
   HostFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (!fd.Open()) return errno;
   const int error = WriteAndSync(fd, bytes);
-  if (error != 0) ::unlink(file.c_str());
+  if (error != 0) {
+    ::unlink(file.c_str());
+  } else {
+    SyncFolder(file.parent_path());
+  }
   return error;
 }
 
-// The bytes go to a temporary file beside the target, which is renamed over it when complete.
+// The bytes go to a replacement file beside the target, which takes the target's mode and
+// owner and is renamed over it once it is whole and on the disk.
 int Replace(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  std::string temporary = file.string() + ".XXXXXX";
-  HostFd fd(::mkstemp(temporary.data()));
+  struct stat info {};
+  std::optional<struct stat> replaced;
+  if (::lstat(file.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return EINVAL;
+    replaced = info;
+  }
+  HostCalls& host = SystemHostCalls();
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  RemoveStaleReplacementFiles(folder);
+  std::filesystem::path temporary;
+  // The replacement stays locked while it is open, so that no other save removes it as stale.
+  HostFd fd(CreateReplacementFile(host, folder, replaced, temporary));
   if (!fd.Open()) return errno;
-  ::fchmod(fd.Get(), 0644);
-  int error = WriteAndSync(fd, bytes);
-  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+  errno = 0;
+  const int error = WriteAll(fd.Get(), bytes, host)
+                        ? CommitReplacementFile(host, fd.Get(), temporary, file)
+                        : (errno != 0 ? errno : EIO);
   if (error != 0) ::unlink(temporary.c_str());
   return error;
 }

@@ -31,11 +31,15 @@ struct HostDirectoryListing {
 HostDirectoryListing ListHostDirectory(const std::filesystem::path& directory);
 
 enum class HostWriteMode {
-  kReplace,    // an existing file is replaced, and only by a complete new one
+  // An existing regular file is replaced, keeping its mode and owner, and only by a complete
+  // new one; a link or another kind of file in its place fails with EINVAL.
+  kReplace,
   kCreateNew,  // an existing file is left alone and the write fails with EEXIST
 };
 
-// Writes the bytes as the whole file: 0, or errno.
+// Writes the bytes as the whole file, which is on the disk with its name when the call
+// returns: 0, or errno. The one way a host file outside the drives is written in place of
+// another: reports, plans, printout pictures and the journal's copies.
 int WriteHostFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                   HostWriteMode mode);
 

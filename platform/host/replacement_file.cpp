@@ -105,4 +105,21 @@ void RemoveStaleReplacementFiles(const std::filesystem::path& directory) {
   ::close(dir);
 }
 
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+int CommitReplacementFile(HostCalls& host, int fd, const std::filesystem::path& temporary,
+                          const std::filesystem::path& target) {
+  errno = 0;
+  if (host.Fsync(fd) != 0 || host.Rename(temporary.c_str(), target.c_str()) != 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  SyncFolder(target.parent_path());
+  return 0;
+}
+
 }  // namespace platform

@@ -27,4 +27,13 @@ int CreateReplacementFile(HostCalls& host, const std::filesystem::path& director
 // that name are touched; links are not followed.
 void RemoveStaleReplacementFiles(const std::filesystem::path& directory);
 
+// Syncs a folder, so that a name made or changed in it survives a crash.
+void SyncFolder(const std::filesystem::path& folder);
+
+// The last step of every replace: the replacement file at temporary, open as fd and holding the
+// whole new content, is synced, renamed over target, and the folder synced. 0, or errno; on a
+// failure the replacement is the caller's to remove, and the target is as it was.
+int CommitReplacementFile(HostCalls& host, int fd, const std::filesystem::path& temporary,
+                          const std::filesystem::path& target);
+
 }  // namespace platform

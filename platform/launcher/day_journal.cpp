@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "platform/host/host_files.h"
 #include "platform/host/host_io.h"
 #include "platform/host/replacement_file.h"
-#include "platform/pc/record_file.h"
 
 namespace platform {
 namespace {
@@ -40,25 +38,6 @@ int MakeFolders(const fs::path& folder) {
   }
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
   return fs::is_directory(folder, error) ? 0 : ENOTDIR;
-}
-
-// The day's image in place of the file, through the replacement file and the record file that
-// the saves use: 0, or errno.
-int WriteDayFile(const fs::path& file, std::span<const std::uint8_t> image) {
-  HostCalls& host = SystemHostCalls();
-  RemoveStaleReplacementFiles(file.parent_path());
-  HostFileTarget target;
-  target.mode = OpenMode::kReplace;
-  target.target = file;
-  target.fd = CreateReplacementFile(host, file.parent_path(), std::nullopt, target.temporary);
-  if (target.fd < 0) return errno;
-  std::unique_ptr<RecordFile> record =
-      MakeHostRecordFile(std::move(target), image.size(), std::make_shared<DriveSpace>(), host);
-  errno = 0;
-  int error = 0;
-  if (record->WriteRecord(image) != dos_error::kNone) error = errno != 0 ? errno : EIO;
-  if (record->Close() != dos_error::kNone && error == 0) error = errno != 0 ? errno : EIO;
-  return error;
 }
 
 // A replacement file, written and synced, that is removed while still locked when it goes.
@@ -107,14 +86,6 @@ class WrittenDay {
   int fd_ = -1;
   int error_ = 0;
 };
-
-// So that a new name in the folder survives a crash.
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 // A run's name is its start, then "_", the login, "_" and the machine: the number of a later
 // run of the same second goes between the two.
@@ -184,7 +155,7 @@ void FolderDayJournal::KeepDay(std::span<const std::uint8_t> dayImage) {
     if (CreateFile(dayImage)) RemoveOldDays();
     return;
   }
-  if (const int error = WriteDayFile(file_, dayImage); error != 0) {
+  if (const int error = WriteHostFile(file_, dayImage, HostWriteMode::kReplace); error != 0) {
     failure_ = "the day could not be kept in " + file_.string() + ": " + std::strerror(error);
     return;
   }

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_front_end.h"
 #include "platform/launcher/day_journal.h"
 #include "platform/launcher/launch_options.h"
+#include "platform/launcher/program_run.h"
 #include "platform/launcher/settings_file.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/screen_text.h"
@@ -51,8 +52,8 @@ std::unique_ptr<FolderDayJournal> MakeJournal(const LaunchOptions& options) {
       *folder, JournalRunName(local, CurrentLogin(), CurrentHostName()));
 }
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string_view help,
-                                       std::string& error) {
+std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options,
+                                       [[maybe_unused]] std::string_view help, std::string& error) {
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
       return MakeHeadless(options, error);
@@ -81,11 +82,6 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& options, std::string
 }
 
 }  // namespace
-
-int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&)>& program) {
-  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramHost&) { program(pc); });
-}
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&, ProgramHost&)>& program) {
@@ -133,19 +129,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   // A PC leaves the last text screen standing when a program ends; a terminal or a window does
   // not, and the headless front end has none, so what the program left on it is written to
   // standard output once the front end is closed.
-  int exitCode = 0;
-  bool endedByFrontEnd = false;
   std::string lastScreen;
   std::string closingText;
-  {
-    EmulatedPc pc(std::move(options->pc), *frontEnd);
-    ProgramHost host{journal ? static_cast<DayJournal&>(*journal) : noJournal, {}};
-    try {
-      program(pc, host);
-    } catch (const ProgramExit& exit) {
-      exitCode = exit.exitCode;
-      endedByFrontEnd = exit.byFrontEnd;
-    }
+  ProgramHost host{journal ? static_cast<DayJournal&>(*journal) : noJournal, {}};
+  const auto ended = [&](EmulatedPc& pc, const ProgramExit& end) {
+    const int exitCode = end.exitCode;
     // Ended by a signal: the printer's command is not waited for.
     if (exitCode > kEndedBySignal) printerSink.Abandon();
     if (options->speakerLog && !WriteSpeakerLog(*options->speakerLog, pc.SpeakerTimeline())) {
@@ -153,9 +141,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
                 << " nicht schreibbar / cannot write the speaker log "
                 << options->speakerLog->string() << '\n';
     }
-    if (exitCode == 0 && !endedByFrontEnd) lastScreen = LastScreenText(pc);
+    if (exitCode == 0 && !end.byFrontEnd) lastScreen = LastScreenText(pc);
     if (exitCode == 0 && host.summary.closingText) closingText = host.summary.closingText();
-  }
+  };
+  const int exitCode = RunOnPc(std::move(options->pc), *frontEnd, host, program, ended);
   if (!closingText.empty() && frontEnd->ShowClosingText(closingText)) closingText.clear();
   frontEnd.reset();
   if (!lastScreen.empty() && !closingText.empty()) lastScreen += '\n';

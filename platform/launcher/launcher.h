@@ -17,9 +17,6 @@ namespace platform {
 // through Dos::Halt; the result is the program's exit code. --help and --version print their
 // text instead, with exit code 0; errors of the options are reported on standard error with
 // exit code 2.
-int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&)>& program);
-
 // What a program leaves for its host when it ends, such as the day's results: pairs of a label
 // and a value, which the web page shows beside the screen; and a text for the player to read
 // (the day's result), made only where it is shown, since making it may take a moment: the
@@ -38,5 +35,13 @@ struct ProgramHost {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&, ProgramHost&)>& program);
+
+// A program that needs nothing of its host but the PC.
+inline int RunProgram(int argc, char** argv, const ProgramInfo& info,
+                      const std::function<void(Pc&)>& program) {
+  return RunProgram(
+      argc, argv, info,
+      std::function<void(Pc&, ProgramHost&)>([&program](Pc& pc, ProgramHost&) { program(pc); }));
+}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/utf8.h"
 #include "platform/launcher/front_end_names.h"
 #include "platform/launcher/launch_options.h"
 
@@ -52,13 +53,6 @@ constexpr OptionHelp kOptions[] = {
 constexpr std::size_t kOptionColumn = 26;
 constexpr std::size_t kLineWidth = 79;
 
-// Characters, not bytes, of UTF-8 text.
-std::size_t Width(std::string_view text) {
-  std::size_t width = 0;
-  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return width;
-}
-
 // Text after a start of line (the option, or only the indent), wrapped at blanks so that no
 // line is wider than kLineWidth; later lines begin at the option column.
 std::string Wrapped(std::string line, std::string_view text) {
@@ -68,10 +62,11 @@ std::string Wrapped(std::string line, std::string_view text) {
     std::size_t end = text.find(' ', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(start, end - start);
-    if (Width(line) > kOptionColumn && Width(line) + 1 + Width(word) > kLineWidth) {
+    if (DisplayWidth(line) > kOptionColumn &&
+        DisplayWidth(line) + 1 + DisplayWidth(word) > kLineWidth) {
       out += line + "\n";
       line.assign(kOptionColumn, ' ');
-    } else if (Width(line) > kOptionColumn) {
+    } else if (DisplayWidth(line) > kOptionColumn) {
       line += ' ';
     }
     line += word;

@@ -1,6 +1,5 @@
 #include "platform/pc/record_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,20 +7,13 @@
 #include <vector>
 
 #include "platform/host/host_io.h"
+#include "platform/host/replacement_file.h"
 
 namespace platform {
 namespace {
 
 // The critical error "write fault" of a device that does not take the bytes.
 constexpr int kWriteFault = 150 + 10;
-
-// The directory of a path, synced so that a rename in it survives a crash.
-void SyncDirectory(const std::filesystem::path& file) {
-  const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
 
 class HostRecordFile final : public RecordFile {
  public:
@@ -83,14 +75,12 @@ class HostRecordFile final : public RecordFile {
     }
     // The old file is replaced only by a complete new one that is on the disk; the lock is
     // held until the rename is done.
-    const bool synced = !failed_ && host_.Fsync(fd) == 0;
-    if (!synced || host_.Rename(target_.temporary.c_str(), target_.target.c_str()) != 0) {
+    if (failed_ || CommitReplacementFile(host_, fd, target_.temporary, target_.target) != 0) {
       Discard();
       ::close(fd);
       return dos_error::kDiskWriteError;
     }
     ::close(fd);
-    SyncDirectory(target_.target);
     space_->GiveBack(target_.replacedBytes);
     return dos_error::kNone;
   }

@@ -32,8 +32,10 @@ std::vector<std::uint8_t> EncodePng(const IndexedPicture& picture);
 // The page as its palette shows it, its sixteen colours at four bits a pixel.
 std::vector<std::uint8_t> EncodeGraphicsPng(const GraphicsView& view);
 
-// Writes the bytes of a PNG as the file; one that cannot be written whole is removed. False
-// when there are no bytes or the file cannot be written.
+// Writes the bytes of a PNG as the file, over the file of an earlier run in place: the screen
+// dumps, many a run and made again by the next, are written without the syncs of a durable
+// replace. One that cannot be written whole is removed. False when there are no bytes or the
+// file cannot be written.
 bool WritePngFile(const std::filesystem::path& file, std::span<const std::uint8_t> png);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +8,7 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "platform/host/host_io.h"
+#include "platform/host/host_files.h"
 #include "platform/pc/font8x8.h"
 #include "platform/picture/png_file.h"
 #include "platform/printout/printout_page.h"
@@ -160,39 +158,17 @@ bool Draw(cairo_surface_t* surface, const PrintoutPage& page, double scale) {
   return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
-// The file that cairo writes a picture into. Every write and the close are checked: cairo's
-// own file output leaves the failure of its last, buffered write unreported, and with it a
-// picture cut short on a full disk. The picture of an earlier run is written over and cut to
-// length at the end rather than emptied first (see OverwriteFile).
-class PictureFile {
- public:
-  explicit PictureFile(const std::filesystem::path& file)
-      : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) {}
-  ~PictureFile() { Close(); }
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
+// cairo's output, gathered whole so that the picture is written as one file.
+cairo_status_t Gather(void* bytes, const unsigned char* data, unsigned int length) {
+  auto& out = *static_cast<std::vector<std::uint8_t>*>(bytes);
+  out.insert(out.end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
 
-  static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length) {
-    auto& file = *static_cast<PictureFile*>(self);
-    file.failed_ = file.failed_ || file.fd_ < 0 || !WriteAll(file.fd_, {data, length});
-    file.length_ += length;
-    return file.failed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
-  }
-
-  // True when the file was opened and took every byte.
-  bool Close() {
-    if (fd_ < 0) return false;
-    failed_ = failed_ || ::ftruncate(fd_, length_) != 0;
-    failed_ = ::close(fd_) != 0 || failed_;
-    fd_ = -1;
-    return !failed_;
-  }
-
- private:
-  int fd_;
-  off_t length_ = 0;
-  bool failed_ = false;
-};
+// The picture as the whole file, in place of the picture of an earlier run.
+bool WritePicture(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  return !bytes.empty() && WriteHostFile(file, bytes, HostWriteMode::kReplace) == 0;
+}
 
 }  // namespace
 
@@ -211,28 +187,27 @@ bool WritePrintoutPng(const PrintoutPage& page, const std::filesystem::path& fil
     PagePicture picture(width, height, !notes.empty());
     picture.Fill(page.dots, 1);
     picture.Fill(notes, 2);
-    return WritePngFile(file, EncodePng(picture.Take()));
+    return WritePicture(file, EncodePng(picture.Take()));
   }
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (!Draw(surface.get(), page, scale)) return false;
   cairo_surface_flush(surface.get());
-  PictureFile out(file);
-  const cairo_status_t status =
-      cairo_surface_write_to_png_stream(surface.get(), &PictureFile::Write, &out);
-  return out.Close() && status == CAIRO_STATUS_SUCCESS;
+  std::vector<std::uint8_t> png;
+  return cairo_surface_write_to_png_stream(surface.get(), &Gather, &png) == CAIRO_STATUS_SUCCESS &&
+         WritePicture(file, png);
 }
 
 bool WritePrintoutPdf(const PrintoutPage& page, const std::filesystem::path& file,
                       const std::string& title) {
   const double scale = kPointsPerInch / kUnitsPerInch;
-  PictureFile out(file);
-  Surface surface(cairo_pdf_surface_create_for_stream(&PictureFile::Write, &out, kPageWidth * scale,
-                                                      kPageHeight * scale));
+  std::vector<std::uint8_t> pdf;
+  Surface surface(
+      cairo_pdf_surface_create_for_stream(&Gather, &pdf, kPageWidth * scale, kPageHeight * scale));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   const bool drawn = Draw(surface.get(), page, scale);
   cairo_surface_finish(surface.get());
   const bool finished = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
-  return out.Close() && drawn && finished;
+  return drawn && finished && WritePicture(file, pdf);
 }
 
 }  // namespace platform::printout

@@ -92,10 +92,11 @@ std::vector<std::uint8_t> WithoutGlyphs(const GraphicsView& view,
 }
 
 // One cell of dots: blank in the background when no dot differs from it; a blank in the dots'
-// colour when all dots have one colour; otherwise the dots that differ from the background, in
-// the colour most of them have. Where two colours meet on the background (a line across a
-// hatched area), the dots take the colour that covers more of the page, the area's: a thin
-// line in its colour would turn the area's cells into blocks of the line's colour.
+// colour when all dots have one colour; otherwise the dots that differ from the background.
+// Where a line meets a filled area, the area is told from the line by the share of the page its
+// colour covers: on the page's background the dots take the area's colour, inside the area the
+// area is the cell's background and the line's dots stand on it. A cell where the line has more
+// dots than the area must not become a block of the line's colour.
 Cell DotCell(const std::vector<int>& dots, ChartCells cells, int pageBackground,
              const ColourCounts& pageColours, const GraphicsView& view) {
   Cell cell;
@@ -105,20 +106,23 @@ Cell DotCell(const std::vector<int>& dots, ChartCells cells, int pageBackground,
   }
   std::array<int, 16> counts{};
   for (int d : dots) ++counts[static_cast<std::size_t>(d)];
-  const int background =
-      counts[static_cast<std::size_t>(pageBackground)] > 0
-          ? pageBackground
-          : static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-  counts[static_cast<std::size_t>(background)] = 0;
-  int foreground =
-      static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-  if (background == pageBackground) {
+  // Of the colours in the cell, the one that covers the most of the page.
+  const auto widest = [&counts, &pageColours] {
+    int best = -1;
     for (std::size_t c = 0; c < counts.size(); ++c) {
-      if (counts[c] > 0 && pageColours[c] > pageColours[static_cast<std::size_t>(foreground)]) {
-        foreground = static_cast<int>(c);
-      }
+      if (counts[c] > 0 &&
+          (best < 0 || pageColours[c] > pageColours[static_cast<std::size_t>(best)]))
+        best = static_cast<int>(c);
     }
-  }
+    return best;
+  };
+  const int background =
+      counts[static_cast<std::size_t>(pageBackground)] > 0 ? pageBackground : widest();
+  counts[static_cast<std::size_t>(background)] = 0;
+  const int foreground =
+      background == pageBackground
+          ? widest()
+          : static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
   unsigned lit = 0;
   for (std::size_t i = 0; i < dots.size(); ++i) {
     if (dots[i] != background) lit |= 1U << i;

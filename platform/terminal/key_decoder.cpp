@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/cp437.h"
+#include "common/utf8.h"
 #include "platform/pc/pc_keyboard.h"
 
 namespace platform::terminal {
@@ -320,28 +321,14 @@ Token ParseEscape(std::string_view b, std::size_t i, bool escDelayOver,
 // One character beyond ASCII: UTF-8, or one Latin-1 byte.
 Token ParseText(std::string_view b, std::size_t i, bool escDelayOver,
                 const KeyDecoderOptions& options) {
-  const auto lead = static_cast<unsigned char>(b[i]);
-  char32_t cp = lead;
+  char32_t cp = static_cast<unsigned char>(b[i]);
   std::size_t length = 1;
   if (options.utf8) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      cp = lead & 0x07;
-    } else {
-      return Nothing(1);
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k >= b.size()) return escDelayOver ? Nothing(b.size() - i) : Incomplete();
-      const auto next = static_cast<unsigned char>(b[i + k]);
-      if ((next & 0xC0) != 0x80) return Nothing(1);
-      cp = (cp << 6) | (next & 0x3F);
-    }
+    const Utf8Char c = DecodeUtf8(b.substr(i));
+    if (c.cut) return escDelayOver ? Nothing(b.size() - i) : Incomplete();
+    if (!c.valid) return Nothing(c.length);
+    cp = c.codePoint;
+    length = c.length;
   }
   const std::uint8_t byte = Cp437FromCodePoint(cp);
   if (byte == '?') return Nothing(length);  // no such character on the PC

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/cp437.h"
+#include "common/utf8.h"
 #include "platform/pc/pc_keyboard.h"
 
 namespace platform::web {
@@ -124,29 +125,9 @@ std::optional<KeyPress> ControlCharacterKey(std::string_view code, bool shift, b
 // The one code point of a key that types a character; nothing for a key name ("Shift",
 // "Dead") or a broken sequence.
 std::optional<char32_t> SingleCodePoint(std::string_view utf8) {
-  if (utf8.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(utf8[0]);
-  std::size_t length = 1;
-  char32_t cp = lead;
-  if (lead >= 0xF0) {
-    length = 4;
-    cp = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return std::nullopt;
-  }
-  if (utf8.size() != length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(utf8[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  return cp;
+  const Utf8Char c = DecodeUtf8(utf8);
+  if (!c.valid || c.length != utf8.size()) return std::nullopt;
+  return c.codePoint;
 }
 
 // Ctrl with a letter gives 1 (A) to 26 (Z): the letter of the host's layout, the scan code of

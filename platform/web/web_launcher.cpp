@@ -7,6 +7,7 @@
 #include "common/parse_number.h"
 #include "core/day_state.h"
 #include "platform/launcher/launcher.h"
+#include "platform/launcher/program_run.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/screen_text.h"
 #include "platform/pc/speaker.h"
@@ -64,11 +65,6 @@ std::string SummaryLines(const ProgramSummary& summary) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Pc&)>& program) {
-  return RunProgram(argc, argv, info, [&program](Pc& pc, ProgramHost&) { program(pc); });
-}
-
-int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Pc&, ProgramHost&)>& program) {
   const std::string_view programName = info.name;
   web::TellPageConstants({static_cast<int>(core::kDayStateBytes), kDayNameLetters, kBellHertz,
@@ -94,20 +90,13 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   web::PageHostCalls hostCalls(kDriveCDirectory);
   config.host = &hostCalls;
   web::WebFrontEnd frontEnd;
-  int exitCode = 0;
   std::string lastScreen;
   // The page keeps its own copy of the day in the browser's storage.
   web::PageDayJournal journal;
   ProgramHost host{journal, {}};
-  {
-    EmulatedPc pc(std::move(config), frontEnd);
-    try {
-      program(pc, host);
-    } catch (const ProgramExit& exit) {
-      exitCode = exit.exitCode;
-    }
-    lastScreen = LastScreenText(pc);
-  }
+  const int exitCode = RunOnPc(
+      std::move(config), frontEnd, host, program,
+      [&lastScreen](EmulatedPc& pc, const ProgramExit&) { lastScreen = LastScreenText(pc); });
   printer->Finish();
   web::TellProgramEnded(exitCode, lastScreen, SummaryLines(host.summary));
   return exitCode;

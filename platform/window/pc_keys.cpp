@@ -1,6 +1,7 @@
 #include "platform/window/pc_keys.h"
 
 #include "common/cp437.h"
+#include "common/utf8.h"
 #include "platform/pc/pc_keyboard.h"
 
 namespace platform::window {
@@ -161,30 +162,6 @@ std::optional<KeyPress> CtrlKeyOf(const SDL_Keysym& key) {
   return KeyPress{CtrlKey(letter)->ascii, PcScanCode(key.scancode)};
 }
 
-// The code point at utf8[i], advancing i; U+FFFD for a broken sequence.
-char32_t NextCodePoint(std::string_view utf8, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(utf8[i++]);
-  int more = 0;
-  char32_t cp = lead;
-  if (lead >= 0xF0) {
-    more = 3;
-    cp = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    more = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    more = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return 0xFFFD;
-  }
-  for (; more > 0; --more) {
-    if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-  }
-  return cp;
-}
-
 }  // namespace
 
 std::uint8_t PcScanCode(SDL_Scancode scancode) {
@@ -256,8 +233,10 @@ std::vector<KeyPress> KeyTranslator::TextInput(std::string_view utf8) {
     textTaken_ = false;
     return keys;
   }
-  for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t cp = NextCodePoint(utf8, i);
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const Utf8Char c = DecodeUtf8(rest);
+    rest.remove_prefix(c.length);
+    const char32_t cp = c.codePoint;
     if (cp < 0x20 || cp == 0x7F) continue;
     const std::uint8_t byte = Cp437FromCodePoint(cp);
     if (byte == '?' && cp != U'?') continue;

@@ -48,6 +48,7 @@ expected=(
   ./usr/share/man/de/man1/evaluation.1.gz
   ./usr/share/doc/kalvanor/README.md ./usr/share/doc/kalvanor/copyright
   ./usr/share/doc/kalvanor/changelog.gz
+  ./usr/share/doc/kalvanor/schueler.md ./usr/share/doc/kalvanor/schueler.pdf
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/kalvanor.png")
@@ -67,6 +68,11 @@ for size in 16 24 32 48 64 128 256; do
     awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
   check "icon ${size}x${size} is ${width}x${height}" test "$width $height" = "$size $size"
 done
+
+# The pupils' sheet to print: a PDF on A4 with its title (package.sh installs pandoc and groff).
+sheet_info="$(pdfinfo "$root/usr/share/doc/kalvanor/schueler.pdf" 2>&1)"
+check "the pupils' sheet is a titled A4 PDF" has_text "$sheet_info" "Title:           KALVANOR"
+check "the pupils' sheet is on A4" has_text "$sheet_info" "595 x 842 pts (A4)"
 
 desktop="$root/usr/share/applications/kalvanor.desktop"
 check "desktop entry is valid" desktop-file-validate "$desktop"

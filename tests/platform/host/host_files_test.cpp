@@ -2,8 +2,11 @@
 #include "platform/host/host_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "tests/temp_dir.h"
 
@@ -52,6 +55,40 @@ TEST(HostFiles, CreateNewNeverReplacesAFileAndReplaceDoes) {
   // Nothing is left behind: no temporary files.
   EXPECT_EQ(platform::ListHostDirectory(folder.Path()).fileNames,
             (std::vector<std::string>{"ANNA.KV2"}));
+}
+
+// A replace keeps the old file's mode, never writes through a link, and a write that the disk
+// does not take (here: files may not grow past 4 bytes) leaves the old file and no debris.
+TEST(HostFiles, ReplaceKeepsTheModeRefusesALinkAndLosesNothingWhenTheDiskIsFull) {
+  using platform::HostWriteMode;
+  kvtest::TempDir folder;
+  const std::filesystem::path file = folder.Path() / "plan.csv";
+  folder.WriteFile("plan.csv", "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(platform::WriteHostFile(file, Bytes("new"), HostWriteMode::kReplace), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  std::filesystem::create_symlink(file, folder.Path() / "link.csv");
+  EXPECT_EQ(
+      platform::WriteHostFile(folder.Path() / "link.csv", Bytes("via"), HostWriteMode::kReplace),
+      EINVAL);
+  EXPECT_EQ(folder.ReadFile("plan.csv"), "new");
+
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4;
+  const auto fileSizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int error = platform::WriteHostFile(file, Bytes("too long"), HostWriteMode::kReplace);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, fileSizeSignal);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(folder.ReadFile("plan.csv"), "new");
+  EXPECT_EQ(platform::ListHostDirectory(folder.Path()).fileNames,
+            (std::vector<std::string>{"link.csv", "plan.csv"}));
 }
 
 }  // namespace

@@ -137,6 +137,26 @@ TEST(ChartCells, ALineAlongTheTopOfAnAreaKeepsTheAreasColour) {
   }
 }
 
+// Inside the area a steep line takes more of a cell's dots than the area (the demand line over
+// the delivered output, blue on cyan): the cell keeps the area's colour as its background with
+// the line's dots on it, never the line's colour with the area's dots.
+TEST(ChartCells, ASteepLineInsideAnAreaStandsOnTheAreasColour) {
+  constexpr std::uint32_t kCyan = 0x00AAAA;
+  for (int x = 96; x < 104; ++x) {
+    Page page(640, 350);
+    for (int column = 0; column < 200; ++column) page.page.DrawLine(column, 210, column, 349, 3);
+    page.page.DrawLine(x, 0, x + 3, 349, 1);  // blue, a little slanted
+    page.page.DrawLine(x + 1, 0, x + 4, 349, 1);
+    const Frame frame = ComposeGraphicsFrame(page.View(), 80, 25, ChartCells::kBraille);
+    for (int row = 16; row < 25; ++row) {
+      const Cell& cell = frame.At(12, row);
+      if (cell.glyph == U' ') continue;
+      EXPECT_EQ(cell.background, kCyan) << x << ", " << row;
+      EXPECT_EQ(cell.foreground, kBlue) << x << ", " << row;
+    }
+  }
+}
+
 TEST(ChartCells, TextsAreCharactersInTheirColoursAtTheirCells) {
   struct Case {
     const char* what;
