@@ -264,8 +264,7 @@ void Api::MakeReport(bool pdf, const Respond& respond) {
   std::vector<std::pair<evaluation::DayConditions, evaluation::BestPlan>> known;
   for (std::size_t i = 0; i < seats.size(); ++i) {
     files.push_back({names[i], names[i], "", *seats[i]->day});
-    if (seats[i]->best)
-      known.emplace_back(evaluation::ConditionsOf(*seats[i]->day), *seats[i]->best);
+    if (seats[i]->best) known.emplace_back(seats[i]->conditions, *seats[i]->best);
   }
   const std::string file = "runde" + std::to_string(room_.Round().id) + (pdf ? ".pdf" : ".csv");
   // The plans known already are taken as they are; the evaluation finds the others.

@@ -158,14 +158,15 @@ bool ClassRoom::Load(std::uint64_t seedOfFirstRound, std::string& error) {
 void ClassRoom::TakeDay(Seat& seat, const core::DayState& day) {
   seat.day = day;
   seat.review = evaluation::ReviewDay(day);
+  seat.conditions = evaluation::JudgedConditionsOf(day, seat.review);
   seat.best.reset();
   ++changes_;
   if (!seat.review.complete) return;
   // Days of the same conditions share their best plan.
-  const evaluation::DayConditions conditions = evaluation::ConditionsOf(day);
+  const evaluation::DayConditions& conditions = seat.conditions;
   for (const auto& [id, other] : seats_) {
     if (other.best && other.day && other.review.complete &&
-        SameConditions(evaluation::ConditionsOf(*other.day), conditions)) {
+        SameConditions(other.conditions, conditions)) {
       seat.best = other.best;
       break;
     }
@@ -274,7 +275,7 @@ json ClassRoom::ClassView() const {
           {"score", optimum},
           {"bound", seat.best->lowerBound},
           {"proven", seat.best->provenOptimal},
-          {"final", !Searching(evaluation::ConditionsOf(*seat.day))},
+          {"final", !Searching(seat.conditions)},
           {"distance", evaluation::DistancePercent(seat.review.figures.Score(), optimum)}};
     }
     seats.push_back(entry);
@@ -334,8 +335,7 @@ bool ClassRoom::Searching(const evaluation::DayConditions& conditions) const {
 
 void ClassRoom::TakeBestPlan(const PlanJob& job, evaluation::BestPlan plan, bool final) {
   for (auto& [id, seat] : seats_) {
-    if (seat.day && seat.review.complete &&
-        SameConditions(evaluation::ConditionsOf(*seat.day), job.conditions)) {
+    if (seat.day && seat.review.complete && SameConditions(seat.conditions, job.conditions)) {
       seat.best = plan;
       ++changes_;
     }

@@ -29,6 +29,8 @@ struct Seat {
   std::optional<core::DayState> day;  // the last stored day, checked when it was read
   std::vector<std::uint8_t> image;    // its record as handed in
   evaluation::DayReview review;
+  // What the day fixed for its best plan, as the evaluation judges it.
+  evaluation::DayConditions conditions;
   std::int64_t handedInMs = 0;
   std::int64_t lastSeenMs = 0;
   std::optional<evaluation::BestPlan> best;

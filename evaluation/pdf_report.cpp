@@ -140,6 +140,7 @@ class ReportWriter {
       const DayReference& reference = evaluation_.references[r];
       plans.push_back(PlanName(r) + ", " + ReferenceDaysText(evaluation_, r));
       plans.push_back("    " + OptimumText(reference) + "; " + MeritOrderText(reference));
+      if (!reference.best.note.empty()) plans.push_back("    Hinweis: " + reference.best.note);
     }
     Section(y, "Vergleichspläne", plans);
     std::vector<std::string> notBegun;

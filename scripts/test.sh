@@ -119,13 +119,13 @@ i=0
 while [ "$i" -lt "${#names[@]}" ]; do
   report "${names[$i]}" "${pids[$i]}"
   if [ "${names[$i]}" = web-build ] && [ "$failed" -eq 0 ]; then
-    # The pages are compared with the native programs of the sanitizer build, at the tests'
+    # The pages are compared with the native programs of the sanitizer build, at full
     # priority: they take longest. Below 8 processors the test files, like the engines in
-    # them, run one after another.
+    # them, run one after another, else side by side.
     web_files=1
     [ "$jobs" -lt 8 ] || web_files=2
     part --first web-test env KV_NATIVE_DIR=build/test KV_JOBS="$jobs" node --test \
-      --test-concurrency="$web_files" tests/web/page_test.mjs tests/web/evaluation_page_test.mjs
+      --test-concurrency="$web_files" tests/web/*_test.mjs
   fi
   # After the web pages, which come first.
   if [ "${names[$i]}" = package-build ] && [ "$failed" -eq 0 ]; then part package check_package; fi

@@ -12,6 +12,7 @@
   const RETRY_FIRST_MS = 1000;
   const RETRY_MOST_MS = 30000;
   const RESUME_FILE = 'KLASSE.KV2';
+  const START_WAIT_MS = 120000;
 
   const params = new URLSearchParams(window.location.search);
   const pageSeed = params.get('seed');
@@ -249,7 +250,21 @@
   window.addEventListener('online', () => sendPending());
 
   // --- back at the seat after a reload --------------------------------------------------------
-  // The last hand-in, offered as a day file on drive C: when the page has no copy of its own.
+  // Once the page has started the program (after it offered to play on from its own copy), the
+  // last hand-in is offered as a day file on drive C: unless the page went on with a day.
+  function offerWhenStarted(bytes) {
+    const since = Date.now();
+    const timer = setInterval(() => {
+      const kv = window.Module && window.Module.kv;
+      if (!kv || kv.firstScreenMs === null || kv.firstScreenMs === undefined) {
+        if (Date.now() - since > START_WAIT_MS) clearInterval(timer);
+        return;
+      }
+      clearInterval(timer);
+      if (!kv.day && state.lastHour === null) offerLastHandIn(bytes);
+    }, 250);
+  }
+
   function offerLastHandIn(bytes) {
     const hour = bytes[6958];
     resume.textContent = 'Letzte Abgabe (Stunde ' + hour + ') als ' + RESUME_FILE +
@@ -274,7 +289,7 @@
         { headers: { 'Authorization': 'Bearer ' + seat.token } });
       if (response.status === 200) {
         const bytes = new Uint8Array(await response.arrayBuffer());
-        if (state.lastHour === null && bytes.length === DAY_BYTES) offerLastHandIn(bytes);
+        if (bytes.length === DAY_BYTES) offerWhenStarted(bytes);
       } else if (response.status === 401 || response.status === 403) {
         forgetSeat(await errorText(response));
       }

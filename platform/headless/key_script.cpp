@@ -81,7 +81,8 @@ std::optional<ScriptedKey> NamedKey(const std::string& name) {
 bool ReadWhole(const std::filesystem::path& file, std::size_t limit, std::string& text,
                std::string& error) {
   const auto failed = [&](const std::string& why) {
-    error = "cannot read the keys from " + file.string() + ": " + why;
+    error = "Tasten aus " + file.string() + " nicht lesbar / cannot read the keys from " +
+            file.string() + ": " + why;
     return false;
   };
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -89,7 +90,7 @@ bool ReadWhole(const std::filesystem::path& file, std::size_t limit, std::string
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    return failed("it is a directory");
+    return failed("ein Ordner / it is a directory");
   }
   // Read on to one byte past the limit, which tells a file at the limit from a longer one.
   std::array<char, 65536> chunk{};
@@ -108,7 +109,9 @@ bool ReadWhole(const std::filesystem::path& file, std::size_t limit, std::string
   }
   ::close(fd);
   if (text.size() > limit) {
-    return failed("a key script has at most " + std::to_string(limit / (1024 * 1024)) + " MB");
+    const std::string megabytes = std::to_string(limit / (1024 * 1024));
+    return failed("eine Tastenfolge hat höchstens " + megabytes +
+                  " MB / a key script has at most " + megabytes + " MB");
   }
   return true;
 }
@@ -136,7 +139,7 @@ bool KeyScriptParser::ParseLine(std::string_view line, std::vector<ScriptedKey>&
 bool KeyScriptParser::ParseWord(std::string_view word, std::vector<ScriptedKey>& keys,
                                 std::string& error) {
   const auto fail = [&](std::string_view why) {
-    error = "line " + std::to_string(lineNumber_) + ": " + std::string(why) + " '" +
+    error = "Zeile/line " + std::to_string(lineNumber_) + ": " + std::string(why) + " '" +
             std::string(word) + "'";
     return false;
   };
@@ -148,26 +151,32 @@ bool KeyScriptParser::ParseWord(std::string_view word, std::vector<ScriptedKey>&
     const std::string name = Lower(word.substr(1, word.size() - 2));
     if (name == "ahead" || name.starts_with("ahead=")) {
       const auto polls = name == "ahead" ? std::optional<int>(0) : ParseNumber<int>(name.substr(6));
-      if (!polls || *polls < 0) return fail("the count of polls is no number");
-      if (pendingAhead_) return fail("two type-ahead marks in a row at");
+      if (!polls || *polls < 0)
+        return fail("die Zahl der Abfragen ist keine Zahl / the count of polls is no number");
+      if (pendingAhead_)
+        return fail("zwei Vorausmarken hintereinander / two type-ahead marks in a row at");
       pendingAhead_ = polls;
       return true;
     }
     const auto key = NamedKey(name);
-    if (!key) return fail("unknown key");
+    if (!key) return fail("unbekannte Taste / unknown key");
     add(*key);
     return true;
   }
   // Only characters of code page 437 survive the way there and back.
   const std::string cp437 = Cp437(word);
-  if (Cp437ToUtf8(cp437) != word) return fail("a character that the PC cannot type in");
+  if (Cp437ToUtf8(cp437) != word)
+    return fail(
+        "ein Zeichen, das der PC nicht tippen kann / a character that the PC cannot type in");
   for (char c : cp437) add({ScriptedKey::Kind::kKey, PlainKey(static_cast<std::uint8_t>(c)), {}});
   return true;
 }
 
 bool KeyScriptParser::Finish(std::string& error) const {
   if (!pendingAhead_) return true;
-  error = "the script ends with a type-ahead mark and no key after it";
+  error =
+      "die Tastenfolge endet mit einer Vorausmarke ohne Taste danach / the script ends with a "
+      "type-ahead mark and no key after it";
   return false;
 }
 

@@ -333,6 +333,13 @@ TEST_F(ApiTest, ABestPlanGoesToEveryFinishedDayOfItsConditions) {
   EXPECT_TRUE(after[0]["best"]["final"].get<bool>());
   EXPECT_FALSE(after[1].contains("best"));
 
+  // The class's table takes the plans found instead of searching them again.
+  const HttpResponse csv =
+      Call("GET", "/api/class/report.csv", "", std::string("Bearer ") + kSecret);
+  ASSERT_EQ(csv.status, 200);
+  EXPECT_NE(csv.body.find("\n1;ANNA.KV2;"), std::string::npos) << csv.body;
+  EXPECT_NE(csv.body.find(";25,00;"), std::string::npos) << csv.body;
+
   // A day of the same conditions later takes the plan found, without a new search.
   const Joined cem = Join("Cem");
   ASSERT_EQ(Put(cem, day_.back()).status, 200);

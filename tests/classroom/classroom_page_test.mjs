@@ -213,7 +213,11 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
     await waitFor(page, () => window.kvClassroom && window.kvClassroom.state.seat !== null);
     assert.equal(await page.evaluate(() => document.getElementById('classroom-seat').textContent),
       'Angemeldet als Frieda (Platz ' + (await classView()).seats[0].seat + ')');
+    // The page has no copy of its own: the last hand-in is offered as a day file on drive C:.
     await waitFor(page, () => !document.getElementById('classroom-resume').hidden);
+    await page.click('#classroom-resume');
+    assert.equal(await page.evaluate(() => FS.readFile('/C/KLASSE.KV2')[6958]), 5,
+      'the hand-in of hour 5 on drive C:');
     await handOn(page, records[6], 7, false);
     await waitFor(page, () => window.kvClassroom.handedIn.includes(7));
     const seats = (await classView()).seats;

@@ -62,6 +62,7 @@ TEST(PdfReport, TheRankingPageThenTwoPagesPerDayWithItsFiguresAndDebrief) {
   const core::DayState half = evaltest::SavedDuringHour(evaltest::EndedDay({0.4, 0.6, 0.2}), 7);
   AddDay(result, "ANNA.KV2", whole);
   AddDay(result, "HALB.KV2", half);
+  result.references.back().best.note = "der Löser brach ab; es gilt der Plan der Suche";
   result.files.push_back(
       {"/k/KURZ.KV2", "KURZ.KV2", "keine Tagesdatei: 3120 statt 7111 Bytes", {}});
   kvtest::TempDir folder;
@@ -77,6 +78,10 @@ TEST(PdfReport, TheRankingPageThenTwoPagesPerDayWithItsFiguresAndDebrief) {
   // Each comparison plan with its days, below the ranking and above the refused files.
   EXPECT_TRUE(Has(ranking, "BESTA, Tag A bis Stunde 24: ANNA.KV2")) << ranking;
   EXPECT_TRUE(Has(ranking, "BESTB, Tag A bis Stunde 7: HALB.KV2")) << ranking;
+  // A plan's note, such as a solver that gave up, stands with its plan.
+  EXPECT_TRUE(Has(ranking, "Hinweis: der Löser brach ab; es gilt der Plan der Suche")) << ranking;
+  EXPECT_GT(ranking.find("Hinweis:"), ranking.find("BESTB, Tag A"));
+  EXPECT_EQ(ranking.find("Hinweis:"), ranking.rfind("Hinweis:"));
   EXPECT_LT(ranking.find("Vergleichspläne"), ranking.find("Nicht ausgewertet"));
   EXPECT_GT(ranking.find("Vergleichspläne"), ranking.find("2. HALB.KV2"));
 

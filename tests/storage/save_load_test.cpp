@@ -1,16 +1,15 @@
 #include "storage/save_load.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <random>
 
 #include "core/day_rules.h"
 #include "core/day_state.h"
 #include "platform/pc/pc_keyboard.h"
 #include "storage_rig.h"
+#include "tests/file_size_limit.h"
 
 namespace storage_test {
 namespace {
@@ -360,27 +359,7 @@ TEST(SaveDay, DeviceNameIsSavedAsAFileAndLoadsBack) {
   EXPECT_EQ(loading.ctx().day, AsStored(day));
 }
 
-// Writes beyond the limit fail, for every process user (root included).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-};
+using kvtest::FileSizeLimit;
 
 // A save fails when the directory refuses a new file (a read-only directory, which the root
 // user could still write, so the DOS refuses it here) or when the disk takes only part of the

@@ -147,7 +147,7 @@ void BM_PrintoutPdf(benchmark::State& state) {
   const platform::printout::PrintoutPage page = ChartPage();
   const WorkDir dir;
   for (auto _ : state) {
-    if (!platform::printout::WritePrintoutPdf(page, dir.Path() / "page.pdf")) {
+    if (!platform::printout::WritePrintoutPdf(page, dir.Path() / "page.pdf", "page.pdf")) {
       state.SkipWithError("no picture");
     }
   }

@@ -84,7 +84,7 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheWord) {
   }
   std::string error;
   ParseKeyScript("a\n<Enter> <Foo>", error);
-  EXPECT_EQ(error, "line 2: unknown key '<Foo>'");
+  EXPECT_EQ(error, "Zeile/line 2: unbekannte Taste / unknown key '<Foo>'");
 }
 
 TEST(KeyScriptTest, LinesFromAStreamAreBoundedInLength) {
@@ -139,7 +139,7 @@ TEST(KeyScriptTest, ScriptFilesThatCannotBeKeysAreRefusedWithTheReason) {
       {dir.Path() / "none.txt", 0, "No such file or directory"},
       {dir.Path() / "over.txt", 0, "at most 10 MB"},
       {"/dev/zero", 0, "at most 10 MB"},
-      {dir.Path() / "bad.txt", 0, "line 2: unknown key '<Nope>'"},
+      {dir.Path() / "bad.txt", 0, "Zeile/line 2: unbekannte Taste / unknown key '<Nope>'"},
   };
   for (const Case& c : cases) {
     std::string error;

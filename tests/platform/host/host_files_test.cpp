@@ -2,12 +2,11 @@
 #include "platform/host/host_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 
+#include "tests/file_size_limit.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -76,16 +75,10 @@ TEST(HostFiles, ReplaceKeepsTheModeRefusesALinkAndLosesNothingWhenTheDiskIsFull)
       EINVAL);
   EXPECT_EQ(folder.ReadFile("plan.csv"), "new");
 
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 4;
-  const auto fileSizeSignal = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int error = platform::WriteHostFile(file, Bytes("too long"), HostWriteMode::kReplace);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, fileSizeSignal);
-  EXPECT_EQ(error, EFBIG);
+  {
+    const kvtest::FileSizeLimit limit(4);
+    EXPECT_EQ(platform::WriteHostFile(file, Bytes("too long"), HostWriteMode::kReplace), EFBIG);
+  }
   EXPECT_EQ(folder.ReadFile("plan.csv"), "new");
   EXPECT_EQ(platform::ListHostDirectory(folder.Path()).fileNames,
             (std::vector<std::string>{"link.csv", "plan.csv"}));

@@ -140,7 +140,9 @@ TEST(RunProgramTest, OptionAndKeyErrorsEndWithExitCodeTwo) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Launch({"--frontend=headless", "--keys=" + keys}, program), 2) << keys;
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("kalvanor: cannot read the keys from " + keys + ": "), std::string::npos)
+    EXPECT_NE(said.find("kalvanor: Tasten aus " + keys +
+                        " nicht lesbar / cannot read the keys from " + keys + ": "),
+              std::string::npos)
         << said;
   }
   EXPECT_FALSE(ran);

@@ -3,13 +3,12 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 
+#include "tests/file_size_limit.h"
 #include "tests/printer/printer_test_pc.h"
 
 namespace {
@@ -103,21 +102,14 @@ TEST(PrintoutRecorderTest, RemovesAPictureThatCannotBeWrittenWhole) {
   const Bytes hardCopy{13, 10, 27, 64, 27, 51, 24, 27, 76, 1, 0, 0xFF, 13, 10, 27, 64, 7};
   std::ostringstream said;
   std::streambuf* const standardError = std::cerr.rdbuf(said.rdbuf());
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 256;
-  const auto fileSizeSignal = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   int failed = 0;
   {
+    const kvtest::FileSizeLimit limit(256);
     platform::printout::PrintoutRecorder recorder(dir.Path() / "LPT1", nullptr, Fixed(5));
     recorder.Take(hardCopy);
     failed = recorder.FailedPictures();
     EXPECT_TRUE(recorder.Pictures().empty());
   }
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, fileSizeSignal);
   std::cerr.rdbuf(standardError);
   EXPECT_EQ(failed, 2);
   for (const char* name : {"LPT1-2027-01-04_10-15-05.png", "LPT1-2027-01-04_10-15-05.pdf"}) {
