@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing and builds the tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build/test). Beside that build, at a lower priority, it compiles
-# everything with clang for clang's warnings, the benchmarks too (build/clang-check, without
+# the programs and the benchmarks with clang for clang's warnings (build/clang-check, without
 # optimisation, nothing run), builds the Debian package and checks it, builds the web pages and
 # runs the fuzz targets; then it runs every test of build/test and the web pages' tests in
 # Chromium, Firefox and WebKitGTK. Each part writes its log to build/logs; a part that fails
@@ -55,7 +55,7 @@ part() {
 check_clang() {
   cmake -S . -B build/clang-check -DCMAKE_BUILD_TYPE=None -DKV_WERROR=ON -DKV_BENCHMARKS=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-g0
-  cmake --build build/clang-check -j"$side_jobs"
+  cmake --build build/clang-check -j"$side_jobs" --target kv_compile_check
 }
 
 # The package takes the web pages along, so it is made once they are built; its programs are

@@ -24,6 +24,8 @@ export function startClassroom({ data, seed = 4711, options = [], taskset = null
   const program = path.join(BUILD_DIR, 'classroom', 'classroom');
   const child = taskset ? spawn('taskset', ['-c', taskset, program, ...args])
     : spawn(program, args);
+  // A test that fails or times out leaves no server behind.
+  process.once('exit', () => child.kill('SIGKILL'));
   let output = '';
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('the server did not start: ' + output)), 20000);
