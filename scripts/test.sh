@@ -4,8 +4,8 @@
 # the programs and the benchmarks with clang for clang's warnings (build/clang-check, without
 # optimisation, nothing run), builds the Debian package and checks it, builds the web pages and
 # runs the fuzz targets; then it runs every test of build/test and the web pages' tests in
-# Chromium. Each part writes its log to build/logs; a part that fails shows its log, and the
-# tests' summary comes last.
+# Chromium, Firefox and WebKitGTK. Each part writes its log to build/logs; a part that fails
+# shows its log, and the tests' summary comes last.
 #   --quick  only the sanitizer build and the tests not labelled slow: the developer's loop.
 # KV_JOBS limits the parallel jobs of each part (the number of processors).
 set -euo pipefail
@@ -119,9 +119,13 @@ i=0
 while [ "$i" -lt "${#names[@]}" ]; do
   report "${names[$i]}" "${pids[$i]}"
   if [ "${names[$i]}" = web-build ] && [ "$failed" -eq 0 ]; then
-    # The pages are compared with the native programs of the sanitizer build; node runs the
-    # test files side by side, at full priority, since the browsers' start has a time limit.
-    part --first web-test env KV_NATIVE_DIR=build/test node --test tests/web/*_test.mjs
+    # The pages are compared with the native programs of the sanitizer build, at full
+    # priority: they take longest. Below 8 processors the test files, like the engines in
+    # them, run one after another, else side by side.
+    web_files=1
+    [ "$jobs" -lt 8 ] || web_files=2
+    part --first web-test env KV_NATIVE_DIR=build/test KV_JOBS="$jobs" node --test \
+      --test-concurrency="$web_files" tests/web/*_test.mjs
   fi
   # After the web pages, which come first.
   if [ "${names[$i]}" = package-build ] && [ "$failed" -eq 0 ]; then part package check_package; fi

@@ -74,7 +74,7 @@ const KEY_TABLE = [
 ];
 
 export function engineSuite(engineName, { screenshots } = {}) {
-  describe('the simulator page in ' + engineName, () => {
+  describe('the simulator page in ' + engineName, { concurrency: false }, () => {
     let engine;
     before(async () => { engine = await openEngine(engineName); });
     after(async () => { await engine?.close(); });

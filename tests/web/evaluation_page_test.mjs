@@ -7,7 +7,9 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { NATIVE_DIR, WEB_DIR, launchBrowser, runNative, startServer, tempDir } from './harness.mjs';
+import {
+  NATIVE_DIR, WEB_DIR, launchBrowser, limit, runNative, startServer, tempDir, withLimits,
+} from './harness.mjs';
 
 const DAY_BYTES = 7111;
 const HOURS = (n) => 'w '.repeat(n);
@@ -85,18 +87,17 @@ function makeClass() {
 // The native program on the class folder, as a teacher runs it in the folder's parent.
 function evaluateNatively(dir) {
   const result = spawnSync(path.join(NATIVE_DIR, 'evaluation'), ['--csv=auswertung.csv', 'klasse'],
-    { cwd: dir, encoding: 'utf8', timeout: 600000 });
+    { cwd: dir, encoding: 'utf8', timeout: limit(600000) });
   assert.ok(result.status === 0 || result.status === 1, 'evaluation ran: ' + result.stderr);
   return csvRows(fs.readFileSync(path.join(dir, 'auswertung.csv'), 'utf8'));
 }
 
 async function openEvaluation(url) {
-  const page = await browser.newPage();
+  const page = withLimits(await browser.newPage());
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.kvEvaluation && kvEvaluation.state !== 'loading',
-    { timeout: 30000 });
+  await page.waitForFunction(() => window.kvEvaluation && kvEvaluation.state !== 'loading');
   assert.equal(await page.evaluate(() => kvEvaluation.state), 'ready',
     await page.evaluate(() => kvEvaluation.error));
   return { page, errors };
@@ -104,7 +105,7 @@ async function openEvaluation(url) {
 
 async function evaluated(page) {
   await page.waitForFunction(() => ['done', 'error'].includes(kvEvaluation.state),
-    { timeout: 300000 });
+    { timeout: limit(300000) });
   return page.evaluate(() => ({ state: kvEvaluation.state, error: kvEvaluation.error,
     ranking: kvEvaluation.ranking, references: kvEvaluation.references,
     refusals: kvEvaluation.refusals, csv: kvEvaluation.csv(true) }));
@@ -263,7 +264,7 @@ describe('the evaluation page', () => {
     const dir = tempDir('plans');
     for (const { name, bytes } of plans) fs.writeFileSync(path.join(dir, name), Buffer.from(bytes));
     const check = spawnSync(path.join(NATIVE_DIR, 'evaluation'), ['--csv=plan.csv', 'BESTA.KV2'],
-      { cwd: dir, encoding: 'utf8', timeout: 300000 });
+      { cwd: dir, encoding: 'utf8', timeout: limit(300000) });
     assert.equal(check.status, 0, check.stderr);
     const [, planRow] = csvRows(fs.readFileSync(path.join(dir, 'plan.csv'), 'utf8'));
     fs.rmSync(dir, { recursive: true, force: true });

@@ -18,6 +18,31 @@ export const WEB_DIR = path.resolve(process.env.KV_WEB_DIR || path.join(ROOT, 'b
 export const NATIVE_DIR = path.resolve(
   process.env.KV_NATIVE_DIR || path.join(ROOT, 'build', 'release'));
 
+// Every limit on a wait, a launch or a native run is its time on an idle machine times
+// KV_WEB_TIME_SCALE, so that a machine of two cores busy with the sanitizer build's tests still
+// gets there. A condition waited for costs only its own time; a limit is reached only when
+// something is wrong.
+const TIME_SCALE = Number(process.env.KV_WEB_TIME_SCALE) || 10;
+export const limit = (idleMs) => idleMs * TIME_SCALE;
+// The limit of one step: a page loaded, a screen drawn, a key answered.
+export const STEP_MS = limit(30000);
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs start() again when it fails, a few times: a launch or a new page may not come in time on
+// a loaded machine. undo(error) clears what a failed attempt left.
+async function retried(start, undo = async () => {}) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await start();
+    } catch (error) {
+      await undo(error);
+      if (attempt === 3) throw error;
+      console.error('# attempt ' + attempt + ' failed, again: ' + error.message);
+    }
+  }
+}
+
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
@@ -74,25 +99,33 @@ export const ENGINES = {
   webkit: findWebKit() !== null,
 };
 
+// Puppeteer's limits of a launch and of each call of the protocol; withLimits(page) sets those
+// of the waits and loads of a page.
+const PUPPETEER_LIMITS = { timeout: STEP_MS, protocolTimeout: STEP_MS };
+export function withLimits(page) {
+  page.setDefaultTimeout(STEP_MS);
+  page.setDefaultNavigationTimeout(STEP_MS);
+  return page;
+}
+
 export function launchBrowser() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--window-size=1280,800'];
   // Chromium refuses to start as root with its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
+  return retried(() => puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
     args,
     defaultViewport: { width: 1280, height: 800 },
-  });
+    ...PUPPETEER_LIMITS,
+  }));
 }
 
 export function tempDir(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'kv-web-' + name + '-'));
 }
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function freePort() {
   return new Promise((resolve) => {
@@ -108,7 +141,7 @@ function freePort() {
 export class PuppeteerPage {
   constructor(page) { this.page = page; this.errors = []; }
   evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
-  waitFor(fn, arg, timeout = 30000) {
+  waitFor(fn, arg, timeout = STEP_MS) {
     return this.page.waitForFunction(fn, { timeout, polling: 5 }, arg);
   }
   async press(key) {
@@ -139,7 +172,7 @@ class WebDriverPage {
     return this.driver.executeScript('return (' + fn.toString() + ').apply(null, arguments);',
       ...args);
   }
-  async waitFor(fn, arg, timeout = 30000) {
+  async waitFor(fn, arg, timeout = STEP_MS) {
     const end = Date.now() + timeout;
     for (;;) {
       if (await this.evaluate(fn, arg)) return;
@@ -175,17 +208,23 @@ class WebDriverPage {
 // An engine with fresh pages: openEngine('chromium' | 'firefox' | 'webkit').
 export async function openEngine(name) {
   if (name === 'chromium' || name === 'firefox') {
-    const browser = name === 'chromium' ? await launchBrowser() : await puppeteer.launch({
-      browser: 'firefox', executablePath: findFirefox(), headless: true,
-      defaultViewport: { width: 1280, height: 800 },
-    });
+    const browser = name === 'chromium' ? await launchBrowser() : await retried(() =>
+      puppeteer.launch({
+        browser: 'firefox', executablePath: findFirefox(), headless: true,
+        defaultViewport: { width: 1280, height: 800 }, ...PUPPETEER_LIMITS,
+      }));
     return {
       name,
       browser,
+      // A new page waits a fixed 30 s for its target: on a loaded machine it is tried again,
+      // in a fresh context.
       async newPage() {
-        const context = name === 'chromium' ? await browser.createBrowserContext()
-          : browser.defaultBrowserContext();
-        const page = await context.newPage();
+        let context;
+        const page = withLimits(await retried(async () => {
+          context = name === 'chromium' ? await browser.createBrowserContext()
+            : browser.defaultBrowserContext();
+          return context.newPage();
+        }, async () => { if (name === 'chromium') await context?.close().catch(() => {}); }));
         const wrapped = new PuppeteerPage(page);
         page.on('pageerror', (error) => wrapped.errors.push(error.message));
         wrapped.close = () => (name === 'chromium' ? context.close() : page.close());
@@ -220,7 +259,8 @@ export async function openEngine(name) {
     name,
     async newPage() {
       let driver;
-      for (let attempt = 0; ; ++attempt) {
+      // Until the driver listens, and until MiniBrowser has started.
+      for (const end = Date.now() + STEP_MS; ;) {
         try {
           driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({
             browserName: 'MiniBrowser',
@@ -228,10 +268,11 @@ export async function openEngine(name) {
           }).build();
           break;
         } catch (error) {
-          if (attempt > 40) throw error;
+          if (Date.now() > end) throw error;
           await sleep(100);
         }
       }
+      await driver.manage().setTimeouts({ script: STEP_MS, pageLoad: STEP_MS, implicit: 0 });
       await driver.manage().window().setRect({ width: 1280, height: 800 });
       sessions.push(driver);
       const wrapped = new WebDriverPage(driver);
@@ -353,7 +394,7 @@ export function runNative(program, script, { options = [], files = {}, speakerLo
     '--keys=' + path.join(dir, 'keys.txt'), '--screens=' + path.join(dir, 'screens'),
     '--drive-c=' + drive, '--printer=' + path.join(dir, 'LPT1.PRN'),
     ...(speakerLog ? ['--speaker-log=' + path.join(dir, 'speaker.log')] : []), ...options],
-  { encoding: 'utf8', timeout: 60000 });
+  { encoding: 'utf8', timeout: limit(60000) });
   const screens = fs.readdirSync(path.join(dir, 'screens'))
     .filter((name) => /\.(txt|png)$/.test(name)).sort()
     .map((name) => {

@@ -1,23 +1,28 @@
 // The web pages in Debian's Chromium, Firefox ESR and WebKitGTK: the programs typed as a person
 // types them, compared with the native programs in the headless front end for the same seed
 // and keys. The pages run on their virtual clock, so that the program's pauses pass at once;
-// the one-file page keeps real time. The engines run side by side.
+// the one-file page keeps real time. On a machine of many cores the engines run side by side
+// (each engine's tests one after another), on a small one one after another.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { DAY_BYTES, HOURS, SEED, engineSuite, typeAndCompare } from './engine_suite.mjs';
 import {
-  ENGINES, WEB_DIR, openEngine, openProgram, pageDrive, runNative, startServer, tempDir,
-  typeScript,
+  ENGINES, STEP_MS, WEB_DIR, limit, openEngine, openProgram, pageDrive, runNative, startServer,
+  tempDir, typeScript,
 } from './harness.mjs';
 
 // KV_SHOTS_DIR: where the tests leave screenshots of the pages.
 const SHOTS = process.env.KV_SHOTS_DIR || null;
 if (SHOTS) fs.mkdirSync(SHOTS, { recursive: true });
 
+// KV_JOBS: the processors the tests may take (all of them unless said).
+const SIDE_BY_SIDE = (Number(process.env.KV_JOBS) || os.availableParallelism()) >= 8;
+
 const waitForFile = async (file) => {
-  for (let i = 0; i < 200 && !fs.existsSync(file); ++i) {
+  for (const end = Date.now() + STEP_MS; Date.now() < end && !fs.existsSync(file);) {
     await new Promise((resolve) => setTimeout(resolve, 25));
   }
   return fs.readFileSync(file);
@@ -47,11 +52,11 @@ function engineTests(engine) {
 
 // WebKitGTK's MiniBrowser loses its session when the other engines load the machine: it runs
 // after them.
-describe('the pages', { concurrency: true }, () => {
+describe('the pages', { concurrency: SIDE_BY_SIDE }, () => {
   engineTests('chromium');
   engineTests('firefox');
 
-  describe('the pages in Chromium', () => {
+  describe('the pages in Chromium', { concurrency: false }, () => {
     let engine;
     let browserSession;
     before(async () => {
@@ -103,7 +108,7 @@ describe('the pages', { concurrency: true }, () => {
 
       // The best plan comes from the evaluation's worker when the site has it.
       const hasWorker = fs.existsSync(path.join(WEB_DIR, 'evaluation_worker.js'));
-      await page.waitFor(() => Module.kv.best !== null, null, 120000);
+      await page.waitFor(() => Module.kv.best !== null, null, limit(120000));
       const best = await page.evaluate(() => ({ ...Module.kv.best, bestRecord: undefined,
         note: document.getElementById('best-note').textContent,
         rows: Array.from(document.querySelectorAll('#best-figures tr'), (row) => row.cells[0].textContent) }));
@@ -114,7 +119,7 @@ describe('the pages', { concurrency: true }, () => {
         assert.deepEqual(best.rows, ['Ihr Tag', 'Bester Plan', 'Abstand']);
         // Both demand charts beside each other, drawn by the program's own chart: the best
         // plan's as the native build shows it once the plan is loaded.
-        await page.waitFor(() => Module.kv.charts === true, null, 60000);
+        await page.waitFor(() => Module.kv.charts === true, null, limit(60000));
         const plan = Buffer.from(await page.evaluate(() => btoa(String.fromCharCode.apply(null,
           new Uint8Array(Module.kv.best.bestRecord)))), 'base64');
         assert.equal(plan.length, DAY_BYTES);
