@@ -276,7 +276,8 @@ json ClassRoom::ClassView() const {
           {"bound", seat.best->lowerBound},
           {"proven", seat.best->provenOptimal},
           {"final", !Searching(seat.conditions)},
-          {"distance", evaluation::DistancePercent(seat.review.figures.Score(), optimum)}};
+          {"distance", evaluation::ShownDistancePercent(seat.review.figures.Score(), optimum)},
+          {"asGoodAsBest", evaluation::IsAsGoodAsBest(seat.review.figures.Score(), optimum)}};
     }
     seats.push_back(entry);
   }
@@ -292,15 +293,15 @@ Answer ClassRoom::SeatDetail(std::int64_t seat) const {
     detail["hour"] = own.review.savedHour;
     detail["complete"] = own.review.complete;
     detail["figures"] = FiguresOf(own.review.figures);
-    detail["hours"] = HoursOf(*own.day, own.review.savedHour);
+    detail["hours"] = HoursOf(*own.day, own.review.judgedHour);
   }
   if (own.best) {
     detail["best"] = FiguresOf(own.best->plan.figures);
     detail["best"]["bound"] = own.best->lowerBound;
     detail["best"]["proven"] = own.best->provenOptimal;
-    detail["best"]["hours"] = HoursOf(own.best->plan.day, own.review.savedHour);
+    detail["best"]["hours"] = HoursOf(own.best->plan.day, own.review.judgedHour);
     detail["debrief"] =
-        evaluation::DebriefSentences(*own.day, own.best->plan.day, own.review.savedHour);
+        evaluation::DebriefSentences(*own.day, own.best->plan.day, own.review.judgedHour);
   }
   return {200, detail};
 }

@@ -87,7 +87,7 @@ std::string PagePolicy(std::string_view page, bool webAssembly) {
          (webAssembly ? " 'wasm-unsafe-eval'" : "") + "; style-src 'self'" + styles +
          "; img-src 'self' data: blob:; connect-src 'self'; worker-src 'self'; manifest-src "
          "'self'; media-src 'self' "
-         "blob:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+         "blob:; frame-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'self'";
 }
 
 void Pages::Load(const std::filesystem::path& web, std::string& note) {

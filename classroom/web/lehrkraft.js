@@ -101,10 +101,11 @@
       a.seat - b.seat);
   }
 
-  function cell(row, text, className) {
+  function cell(row, text, className, title) {
     const td = row.insertCell();
     td.textContent = text;
     if (className) td.className = className;
+    if (title) td.title = title;
     return td;
   }
 
@@ -132,7 +133,8 @@
       // * the plan is not proven best; … the solver is still looking for a better one.
       cell(row, seat.best ? number(seat.best.score) + (!seat.best.final ? ' …' :
         seat.best.proven ? '' : ' *') : '', 'number');
-      cell(row, seat.best ? number(seat.best.distance, 1) + ' %' : '', 'number distance');
+      cell(row, seat.best ? number(seat.best.distance, 1) + ' %' : '', 'number distance',
+        seat.best && seat.best.asGoodAsBest ? 'so gut wie der beste gefundene Plan' : '');
       const tools = cell(row, '', 'tools');
       const remove = document.createElement('button');
       remove.textContent = 'Entfernen';

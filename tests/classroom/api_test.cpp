@@ -297,6 +297,21 @@ TEST_F(ApiTest, ARestartFindsEveryAnsweredHandInAndRefusesADamagedOne) {
       404);
 }
 
+// A pupil at or beyond the best plan found is shown 0 %, never a negative distance.
+TEST_F(ApiTest, ADayBeyondTheBestPlanFoundIsShownAtZero) {
+  const Joined anna = Join("Anna");
+  ASSERT_EQ(Put(anna, day_.back()).status, 200);
+  ASSERT_EQ(jobs_.size(), 1u);
+  const double score = Class()["seats"][0]["score"].get<double>();
+  evaluation::BestPlan worse;
+  worse.plan.figures.cost = score * 1.1;
+  worse.lowerBound = score * 0.9;
+  room_->TakeBestPlan(jobs_[0], worse, true);
+  const json best = Class()["seats"][0]["best"];
+  EXPECT_EQ(best["distance"].get<double>(), 0.0);
+  EXPECT_TRUE(best["asGoodAsBest"].get<bool>());
+}
+
 TEST_F(ApiTest, ABestPlanGoesToEveryFinishedDayOfItsConditions) {
   const Joined anna = Join("Anna");
   const Joined ben = Join("Ben");
@@ -371,6 +386,9 @@ TEST_F(ApiTest, PagesAreAFixedListWithTheirPolicy) {
             std::string::npos);
   EXPECT_NE(page.headers[0].second.find("'sha256-"), std::string::npos);
   EXPECT_EQ(page.headers[0].second.find("unsafe-inline"), std::string::npos);
+  // The page frames only pages of its own, as its chart of the best plan.
+  EXPECT_NE(page.headers[0].second.find("frame-src 'self';"), std::string::npos);
+  EXPECT_NE(page.headers[0].second.find("frame-ancestors 'self'"), std::string::npos);
   EXPECT_EQ(Call("GET", "/simulator.wasm").body, "wasm");
   EXPECT_EQ(Call("GET", "/lehrkraft").status, 200);
   EXPECT_EQ(Call("GET", "/classroom.js").status, 200);

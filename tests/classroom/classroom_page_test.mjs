@@ -10,6 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { BUILD_DIR, SECRET, WEB_DIR, roundRecords, startClassroom } from './classroom_server.mjs';
+import { STEP_MS } from '../web/harness.mjs';
 
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
 const SCREENS = process.env.KV_SCREENSHOTS || path.join(BUILD_DIR, 'classroom-screens');
@@ -35,7 +36,7 @@ function chromium() {
   return 'chromium';
 }
 
-async function waitFor(page, predicate, argument, timeout = 30000) {
+async function waitFor(page, predicate, argument, timeout = STEP_MS) {
   await page.waitForFunction(predicate, { timeout, polling: 50 }, argument);
 }
 
