@@ -204,7 +204,8 @@ BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& option
         "Wert";
   }
   const double gap = best.plan.figures.Score() - best.lowerBound;
-  if (PlanModelAvailable() && gap > options.wantedGap * std::abs(best.lowerBound)) {
+  if (options.solver && PlanModelAvailable() &&
+      gap > options.wantedGap * std::abs(best.lowerBound)) {
     const double spent =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ImproveWithSolver(conditions, figures, problem, bounds, options, spent, best);

@@ -55,6 +55,7 @@ struct PlanOptions {
   std::size_t memoryBytes = std::size_t{2} << 30;  // of each solve's own process
   int solverThreads = 1;                           // of the solver within the day
   bool processorTime = false;  // the solver on one thread counts its processor time
+  bool solver = true;          // false: the search's plan and bound alone, for a pupil who waits
   // Called now and then with the share of the day's work done (0..1).
   std::function<void(double share)> progress;
 };

@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t kLabelWidth = 16;
 constexpr std::size_t kFigureWidth = 16;
 constexpr std::size_t kLineWidth = 78;
-constexpr double kSolverSeconds = 0.5;
 
 // The number of characters a UTF-8 text shows.
 std::size_t Shown(std::string_view text) {
@@ -63,9 +62,10 @@ std::string Wrapped(std::string_view sentence) {
 DayResult JudgeDay(const core::DayState& day) {
   DayResult result;
   result.day = evaluation::StoredResults(day);
-  // The pupil waits for it: the solver gets half a second beyond the search.
+  // The pupil waits for it: the search's plan alone, which the class's evaluation may still
+  // better by a little with the solver.
   evaluation::PlanOptions options;
-  options.seconds = kSolverSeconds;
+  options.solver = false;
   const evaluation::BestPlan best =
       evaluation::FindBestPlan(evaluation::ConditionsOf(day), options);
   result.bestScore = best.plan.figures.Score();
