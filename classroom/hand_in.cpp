@@ -34,12 +34,7 @@ std::string RoundMismatch(const core::DayState& day, const core::DayState& round
 core::DayState StartOfRoundDay(std::uint64_t seed) {
   core::DayState day{};
   SeededRandom random(seed);
-  core::SetUpNewDay(day);
-  core::VaryDemand(day, random);
-  day.introShown = true;
-  core::VaryDemand(day, random);
-  core::SetUpPlants(day);
-  day.selectedPlant = core::kPS;
+  core::SetUpDay(day, random);
   core::BalanceHourZero(day);
   core::DayState stored{};
   core::DecodeDayState(core::EncodeDayState(day), stored);

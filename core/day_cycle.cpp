@@ -32,6 +32,16 @@ double RiverOutput(double maxPower, double draw) {
   return Round(maxPower - draw * kRiverSpread);
 }
 
+void SetUpDay(DayState& day, RandomSource& random, const std::function<void()>& betweenVariations) {
+  SetUpNewDay(day);
+  VaryDemand(day, random);
+  if (betweenVariations) betweenVariations();
+  day.introShown = true;
+  VaryDemand(day, random);
+  SetUpPlants(day);
+  day.selectedPlant = kPS;
+}
+
 void BalanceHourZero(DayState& day) {
   day.totalOutput[0] = 0;
   for (int p = 1; p <= kPlants; ++p) day.totalOutput[0] += day.output[0][p];

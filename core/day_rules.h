@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 
 #include "core/day_services.h"
 #include "core/day_state.h"
@@ -52,6 +53,12 @@ void ComputeDayResults(DayState& day);
 
 // Hour 0 of a fresh day: the total output of hour 0 becomes its demand.
 void BalanceHourZero(DayState& day);
+
+// The built-in day with its demand varied twice, as the day cycle sets it up; between the two
+// variations the program shows the typical curve (betweenVariations), and PS is selected.
+// Hour 0 is not yet balanced (BalanceHourZero).
+void SetUpDay(DayState& day, RandomSource& random,
+              const std::function<void()>& betweenVariations = {});
 
 // The rules that follow the player's commands of an hour: the message is cleared, the
 // settings are carried, the plants run, LW draws its output, the balance is formed and the

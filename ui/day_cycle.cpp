@@ -38,14 +38,9 @@ void SetUpDisplay(ProgramContext& ctx) {
 
 // The built-in day, its demand varied twice with the typical curve shown between.
 void SetUpDay(ProgramContext& ctx) {
-  auto& day = ctx.day;
-  core::SetUpNewDay(day);
-  core::VaryDemand(day, ctx.random);
-  if (!day.introShown) ShowIntroduction(ctx);
-  day.introShown = true;
-  core::VaryDemand(day, ctx.random);
-  core::SetUpPlants(day);
-  day.selectedPlant = core::kPS;
+  core::SetUpDay(ctx.day, ctx.random, [&ctx] {
+    if (!ctx.day.introShown) ShowIntroduction(ctx);
+  });
 }
 
 // The simulator's own copy of the day, whatever the player saves or not.

@@ -51,12 +51,7 @@ class SilentSound final : public core::SoundOutput {
 // The start of the day as the day cycle runs it, without the introduction and the screen.
 inline core::DayState StartedDay(core::RandomSource& random) {
   core::DayState day{};
-  core::SetUpNewDay(day);
-  core::VaryDemand(day, random);
-  day.introShown = true;
-  core::VaryDemand(day, random);
-  core::SetUpPlants(day);
-  day.selectedPlant = core::kPS;
+  core::SetUpDay(day, random);
   core::BalanceHourZero(day);
   return day;
 }
