@@ -75,6 +75,22 @@ struct SimulatorRun {
   }
 };
 
+// The screens a run dumped, in their order.
+std::vector<Dump> ScreensIn(const fs::path& screens) {
+  std::vector<fs::path> dumps;
+  for (const auto& entry : fs::directory_iterator(screens)) {
+    if (entry.path().extension() == ".txt") dumps.push_back(entry.path());
+  }
+  std::sort(dumps.begin(), dumps.end());
+  std::vector<Dump> found;
+  for (const auto& txt : dumps) {
+    fs::path attr = txt;
+    attr.replace_extension(".attr");
+    found.push_back({Lines(txt), Lines(attr)});
+  }
+  return found;
+}
+
 // Runs the simulator in the headless front end with drive C on drive.
 SimulatorRun RunSimulator(const fs::path& drive, const fs::path& work, std::string_view keys) {
   static int runNumber = 0;
@@ -100,16 +116,7 @@ SimulatorRun RunSimulator(const fs::path& drive, const fs::path& work, std::stri
                              ui::ProgramContext context(pc);
                              ui::RunDay(context);
                            });
-  std::vector<fs::path> dumps;
-  for (const auto& entry : fs::directory_iterator(screens)) {
-    if (entry.path().extension() == ".txt") dumps.push_back(entry.path());
-  }
-  std::sort(dumps.begin(), dumps.end());
-  for (const auto& txt : dumps) {
-    fs::path attr = txt;
-    attr.replace_extension(".attr");
-    run.screens.push_back({Lines(txt), Lines(attr)});
-  }
+  run.screens = ScreensIn(screens);
   return run;
 }
 
@@ -161,16 +168,7 @@ SimulatorRun RunWithDriveRemoved(const fs::path& drive, const fs::path& work,
                                         ui::RunDay(context);
                                       });
   std::cin.rdbuf(saved);
-  std::vector<fs::path> dumps;
-  for (const auto& entry : fs::directory_iterator(screens)) {
-    if (entry.path().extension() == ".txt") dumps.push_back(entry.path());
-  }
-  std::sort(dumps.begin(), dumps.end());
-  for (const auto& txt : dumps) {
-    fs::path attr = txt;
-    attr.replace_extension(".attr");
-    run.screens.push_back({Lines(txt), Lines(attr)});
-  }
+  run.screens = ScreensIn(screens);
   return run;
 }
 
