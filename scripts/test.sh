@@ -68,6 +68,21 @@ check_package() {
   bash tests/packaging/package_test.sh build/package
 }
 
+# The web pages' tests, compared with the native programs of the sanitizer build. Below 8
+# processors the test files, like the engines in them, run one after another, else side by
+# side. Each of their waits has a limit; should they hang beyond them all, they are ended after
+# KV_WEB_TIME_SCALE (10) times the four minutes they take on an idle machine of two cores.
+test_web_pages() {
+  local files=1 limit=$((${KV_WEB_TIME_SCALE:-10} * 240)) status=0
+  [ "$jobs" -lt 8 ] || files=2
+  timeout --foreground --kill-after=30 "$limit" env KV_NATIVE_DIR=build/test KV_JOBS="$jobs" \
+    node --test --test-concurrency="$files" tests/web/*_test.mjs || status=$?
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    echo "Seitentests / page tests: not ended after $limit s, stopped (see the tests above)"
+  fi
+  return "$status"
+}
+
 # A machine without Emscripten, Chromium or puppeteer-core skips the web pages, except in CI.
 web_pages=false
 if command -v emcc >/dev/null && command -v chromium >/dev/null &&
@@ -118,15 +133,8 @@ report() {
 i=0
 while [ "$i" -lt "${#names[@]}" ]; do
   report "${names[$i]}" "${pids[$i]}"
-  if [ "${names[$i]}" = web-build ] && [ "$failed" -eq 0 ]; then
-    # The pages are compared with the native programs of the sanitizer build, at full
-    # priority: they take longest. Below 8 processors the test files, like the engines in
-    # them, run one after another, else side by side.
-    web_files=1
-    [ "$jobs" -lt 8 ] || web_files=2
-    part --first web-test env KV_NATIVE_DIR=build/test KV_JOBS="$jobs" node --test \
-      --test-concurrency="$web_files" tests/web/*_test.mjs
-  fi
+  # At full priority: they take longest.
+  if [ "${names[$i]}" = web-build ] && [ "$failed" -eq 0 ]; then part --first web-test test_web_pages; fi
   # After the web pages, which come first.
   if [ "${names[$i]}" = package-build ] && [ "$failed" -eq 0 ]; then part package check_package; fi
   i=$((i + 1))

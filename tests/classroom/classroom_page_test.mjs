@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { BUILD_DIR, SECRET, WEB_DIR, roundRecords, startClassroom } from './classroom_server.mjs';
-import { STEP_MS } from '../web/harness.mjs';
+import { PUPPETEER_LIMITS, STEP_MS, closeBrowser, limit, withLimits } from '../web/harness.mjs';
 
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
 const SCREENS = process.env.KV_SCREENSHOTS || path.join(BUILD_DIR, 'classroom-screens');
@@ -76,17 +76,17 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
       '--disable-component-update', '--window-size=1280,800'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args,
-      defaultViewport: { width: 1280, height: 800 } });
+      defaultViewport: { width: 1280, height: 800 }, ...PUPPETEER_LIMITS });
     server = await startClassroom({ seed: SEED });
     fs.mkdirSync(SCREENS, { recursive: true });
   });
   after(async () => {
-    await browser?.close();
+    if (browser) await closeBrowser(browser);
     await server?.stop();
   });
 
   async function open(url, context) {
-    const page = await (context || browser).newPage();
+    const page = withLimits(await (context || browser).newPage());
     page.on('pageerror', (error) => problems.push(url + ': ' + error.message));
     page.on('console', (message) => {
       if (/Content.Security.Policy|Refused to/i.test(message.text())) {
@@ -109,7 +109,7 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
       (cell) => cell.textContent)));
 
   test('five pupils play a day, the teacher sees them live and ranks them at the end',
-    { timeout: 600000 }, async () => {
+    { timeout: limit(60000) }, async () => {
       const teacher = await open('/lehrkraft#' + SECRET);
       await waitFor(teacher, () => window.kvTeacher.classView !== null);
       assert.equal(await teacher.evaluate(() => window.location.hash), '', 'no secret in the URL');
@@ -192,7 +192,7 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
     });
 
   test('a hand-in refused while hand-ins are closed waits and is sent again; a reload ' +
-       'rejoins the seat', { timeout: 120000 }, async () => {
+       'rejoins the seat', { timeout: limit(12000) }, async () => {
     const secret = { headers: { Authorization: 'Bearer ' + SECRET } };
     const classView = async () => (await fetch(server.origin + '/api/class', secret)).json();
     // A round of its own, with the seed of the first test's day.
@@ -207,7 +207,7 @@ describe('the classroom in Chromium', { skip: missing() }, () => {
     await waitFor(page, () => document.getElementById('classroom-status').className === 'trouble');
     assert.equal((await classView()).seats[0].hour, undefined, 'nothing taken while closed');
     await fetch(server.origin + '/api/class/open', { method: 'POST', ...secret });
-    await waitFor(page, () => window.kvClassroom.handedIn.includes(5), undefined, 15000);
+    await waitFor(page, () => window.kvClassroom.handedIn.includes(5));
     assert.equal((await classView()).seats[0].hour, 5);
 
     await page.reload();

@@ -8,7 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  NATIVE_DIR, WEB_DIR, launchBrowser, limit, runNative, startServer, tempDir, withLimits,
+  NATIVE_DIR, STEP_MS, WEB_DIR, closeBrowser, launchBrowser, limit, runNative, startServer,
+  tempDir, withLimits,
 } from './harness.mjs';
 
 const DAY_BYTES = 7111;
@@ -87,8 +88,9 @@ function makeClass() {
 // The native program on the class folder, as a teacher runs it in the folder's parent.
 function evaluateNatively(dir) {
   const result = spawnSync(path.join(NATIVE_DIR, 'evaluation'), ['--csv=auswertung.csv', 'klasse'],
-    { cwd: dir, encoding: 'utf8', timeout: limit(600000) });
-  assert.ok(result.status === 0 || result.status === 1, 'evaluation ran: ' + result.stderr);
+    { cwd: dir, encoding: 'utf8', timeout: limit(60000) });
+  assert.ok(result.status === 0 || result.status === 1, 'evaluation ran: ' +
+    (result.error?.message || result.stderr));
   return csvRows(fs.readFileSync(path.join(dir, 'auswertung.csv'), 'utf8'));
 }
 
@@ -105,7 +107,7 @@ async function openEvaluation(url) {
 
 async function evaluated(page) {
   await page.waitForFunction(() => ['done', 'error'].includes(kvEvaluation.state),
-    { timeout: limit(300000) });
+    { timeout: limit(60000) });
   return page.evaluate(() => ({ state: kvEvaluation.state, error: kvEvaluation.error,
     ranking: kvEvaluation.ranking, references: kvEvaluation.references,
     refusals: kvEvaluation.refusals, csv: kvEvaluation.csv(true) }));
@@ -119,8 +121,8 @@ before(async () => {
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  if (browser) await closeBrowser(browser);
+  server?.closeAll();
   if (classDir) fs.rmSync(classDir, { recursive: true, force: true });
 });
 
@@ -264,8 +266,8 @@ describe('the evaluation page', () => {
     const dir = tempDir('plans');
     for (const { name, bytes } of plans) fs.writeFileSync(path.join(dir, name), Buffer.from(bytes));
     const check = spawnSync(path.join(NATIVE_DIR, 'evaluation'), ['--csv=plan.csv', 'BESTA.KV2'],
-      { cwd: dir, encoding: 'utf8', timeout: limit(300000) });
-    assert.equal(check.status, 0, check.stderr);
+      { cwd: dir, encoding: 'utf8', timeout: STEP_MS });
+    assert.equal(check.status, 0, check.error?.message || check.stderr);
     const [, planRow] = csvRows(fs.readFileSync(path.join(dir, 'plan.csv'), 'utf8'));
     fs.rmSync(dir, { recursive: true, force: true });
     const annaPlan = result.references[result.ranking.find((r) => r.name === 'ANNA.KV2').reference];

@@ -29,16 +29,27 @@ export const STEP_MS = limit(30000);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Runs start() again when it fails, a few times: a launch or a new page may not come in time on
-// a loaded machine. undo(error) clears what a failed attempt left.
-async function retried(start, undo = async () => {}) {
+// Settles as the promise does, or fails once ms have passed, naming what did not come: an
+// engine that stops answering fails its test instead of holding the run until the CI's limit.
+export function bounded(promise, ms, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(what + ': no answer within ' +
+      Math.round(ms / 1000) + ' s')), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// Runs start() again when it fails, three attempts in all: a launch or a new page may not come
+// in time on a loaded machine. undo(error) clears what a failed attempt left.
+async function retried(what, start, undo = async () => {}) {
   for (let attempt = 1; ; ++attempt) {
     try {
       return await start();
     } catch (error) {
       await undo(error);
-      if (attempt === 3) throw error;
-      console.error('# attempt ' + attempt + ' failed, again: ' + error.message);
+      if (attempt === 3) throw new Error(what + ': 3 attempts failed, the last: ' + error.message);
+      console.error('# ' + what + ': attempt ' + attempt + ' of 3 failed, again: ' + error.message);
     }
   }
 }
@@ -99,9 +110,11 @@ export const ENGINES = {
   webkit: findWebKit() !== null,
 };
 
+// The limit of a browser's start: idle, each engine is there within a second.
+const LAUNCH_MS = limit(6000);
 // Puppeteer's limits of a launch and of each call of the protocol; withLimits(page) sets those
 // of the waits and loads of a page.
-const PUPPETEER_LIMITS = { timeout: STEP_MS, protocolTimeout: STEP_MS };
+export const PUPPETEER_LIMITS = { timeout: LAUNCH_MS, protocolTimeout: STEP_MS };
 export function withLimits(page) {
   page.setDefaultTimeout(STEP_MS);
   page.setDefaultNavigationTimeout(STEP_MS);
@@ -114,13 +127,19 @@ export function launchBrowser() {
     '--window-size=1280,800'];
   // Chromium refuses to start as root with its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return retried(() => puppeteer.launch({
+  return retried('starting Chromium', () => puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
     args,
     defaultViewport: { width: 1280, height: 800 },
     ...PUPPETEER_LIMITS,
   }));
+}
+
+// Ends a browser of puppeteer's: Firefox over WebDriver BiDi may not answer its close.
+export async function closeBrowser(browser) {
+  await bounded(browser.close(), limit(300), 'closing the browser').catch(() => {});
+  browser.process()?.kill('SIGKILL');
 }
 
 export function tempDir(name) {
@@ -166,49 +185,55 @@ const WEBDRIVER_KEYS = { Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003',
   Tab: '\uE004', Space: ' ', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
   ArrowDown: '\uE015', F1: '\uE031', Control: '\uE009', Alt: '\uE00A', Shift: '\uE008' };
 
+// Every command to WebKitWebDriver within a limit: the driver does not answer a command, nor a
+// new session, whose browser has gone.
 class WebDriverPage {
   constructor(driver) { this.driver = driver; this.errors = []; }
-  evaluate(fn, ...args) {
-    return this.driver.executeScript('return (' + fn.toString() + ').apply(null, arguments);',
-      ...args);
+  command(what, run, ms = STEP_MS) { return bounded(run(), ms, 'WebKitGTK, ' + what); }
+  evaluate(fn, ...args) { return this.script(STEP_MS, fn, ...args); }
+  script(ms, fn, ...args) {
+    return this.command('a script in the page', () => this.driver.executeScript(
+      'return (' + fn.toString() + ').apply(null, arguments);', ...args), ms);
   }
   async waitFor(fn, arg, timeout = STEP_MS) {
     const end = Date.now() + timeout;
     for (;;) {
-      if (await this.evaluate(fn, arg)) return;
+      if (await this.script(Math.max(end - Date.now(), limit(1000)), fn, arg)) return;
       if (Date.now() > end) throw new Error('timed out waiting for ' + fn.toString());
       await sleep(5);
     }
   }
-  async press(key) {
+  press(key) {
     const actions = this.driver.actions();
     if (key.char !== undefined) {
-      await actions.sendKeys(key.char).perform();
-    } else if (key.modifier) {
-      const letter = key.code.replace(/^Key/, '').toLowerCase();
-      await actions.keyDown(WEBDRIVER_KEYS[key.modifier]).sendKeys(letter)
-        .keyUp(WEBDRIVER_KEYS[key.modifier]).perform();
-    } else {
-      const code = /^F(\d+)$/.exec(key.code);
-      const name = code ? String.fromCharCode(0xE031 + Number(code[1]) - 1) : WEBDRIVER_KEYS[key.code];
-      await actions.sendKeys(name).perform();
+      return this.command('a key', () => actions.sendKeys(key.char).perform());
     }
+    if (key.modifier) {
+      const letter = key.code.replace(/^Key/, '').toLowerCase();
+      return this.command('a key', () => actions.keyDown(WEBDRIVER_KEYS[key.modifier])
+        .sendKeys(letter).keyUp(WEBDRIVER_KEYS[key.modifier]).perform());
+    }
+    const code = /^F(\d+)$/.exec(key.code);
+    const name = code ? String.fromCharCode(0xE031 + Number(code[1]) - 1) : WEBDRIVER_KEYS[key.code];
+    return this.command('a key', () => actions.sendKeys(name).perform());
   }
   async click(selector) {
     const { By } = await import('selenium-webdriver');
-    await (await this.driver.findElement(By.css(selector))).click();
+    await this.command('a click', async () => (await this.driver.findElement(By.css(selector))).click());
   }
   async screenshot(file) {
-    fs.writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+    const picture = await this.command('a screenshot', () => this.driver.takeScreenshot());
+    fs.writeFileSync(file, Buffer.from(picture, 'base64'));
   }
-  async reload() { await this.driver.navigate().refresh(); }
-  async goto(url) { await this.driver.get(url); }
+  reload() { return this.command('a reload', () => this.driver.navigate().refresh()); }
+  goto(url) { return this.command('loading ' + url, () => this.driver.get(url)); }
 }
 
-// An engine with fresh pages: openEngine('chromium' | 'firefox' | 'webkit').
-export async function openEngine(name) {
+// An engine with fresh pages: openEngine('chromium' | 'firefox' | 'webkit'); miniBrowser: the
+// program WebKitGTK's driver starts instead of the machine's MiniBrowser.
+export async function openEngine(name, { miniBrowser = MINI_BROWSER } = {}) {
   if (name === 'chromium' || name === 'firefox') {
-    const browser = name === 'chromium' ? await launchBrowser() : await retried(() =>
+    const browser = name === 'chromium' ? await launchBrowser() : await retried('starting Firefox', () =>
       puppeteer.launch({
         browser: 'firefox', executablePath: findFirefox(), headless: true,
         defaultViewport: { width: 1280, height: 800 }, ...PUPPETEER_LIMITS,
@@ -220,7 +245,7 @@ export async function openEngine(name) {
       // in a fresh context.
       async newPage() {
         let context;
-        const page = withLimits(await retried(async () => {
+        const page = withLimits(await retried('a new page in ' + name, async () => {
           context = name === 'chromium' ? await browser.createBrowserContext()
             : browser.defaultBrowserContext();
           return context.newPage();
@@ -230,59 +255,192 @@ export async function openEngine(name) {
         wrapped.close = () => (name === 'chromium' ? context.close() : page.close());
         return wrapped;
       },
-      // Firefox over WebDriver BiDi may not answer its close: it is ended after a while.
-      async close() {
-        await Promise.race([browser.close(), sleep(3000)]);
-        browser.process()?.kill('SIGKILL');
-      },
+      close: () => closeBrowser(browser),
     };
   }
-  // WebKitGTK: its WebDriver drives MiniBrowser on a display of its own.
-  const { Builder } = await import('selenium-webdriver');
-  // Xvfb picks a free display and names it on the pipe.
+  return openWebKit(miniBrowser);
+}
+
+// The processes of this machine by their parent: { parent pid: [pid, ...] }.
+function processChildren() {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    let stat;
+    try {
+      stat = fs.readFileSync(path.join('/proc', entry, 'stat'), 'utf8');
+    } catch {
+      continue;  // ended meanwhile
+    }
+    const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    children.set(parent, [...(children.get(parent) || []), Number(entry)]);
+  }
+  return children;
+}
+
+// The process and everything it started, ended at once: WebKitWebDriver with its MiniBrowser
+// and the browser's web processes.
+function endProcessTree(pid) {
+  const children = processChildren();
+  const tree = [];
+  for (const queue = [pid]; queue.length > 0;) {
+    const next = queue.shift();
+    tree.push(next);
+    queue.push(...(children.get(next) || []));
+  }
+  for (const member of tree) {
+    try {
+      process.kill(member, 'SIGKILL');
+    } catch {
+      // ended meanwhile
+    }
+  }
+}
+
+// The last lines a log file holds, without the harmless warnings about D-Bus and ALSA.
+function lastWords(file) {
+  const lines = fs.existsSync(file) ? fs.readFileSync(file, 'utf8').split('\n') : [];
+  return lines.filter((line) => line.trim() !== '' && !/D-Bus|dbus|ALSA/.test(line))
+    .slice(-5).join(' | ');
+}
+
+// Xvfb on a free display, which it names on a pipe. Without -noreset it starts afresh when its
+// last client leaves, as each MiniBrowser does at the end of its session, and refuses the
+// connections of those moments: on a loaded machine the next MiniBrowser then cannot open the
+// display and ends.
+async function startXvfb() {
   const xvfb = spawn(findProgram(['Xvfb'], 'KV_XVFB'), ['-displayfd', '3', '-screen', '0',
-    '1280x900x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = ':' + (await new Promise((resolve, reject) => {
-    let named = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      named += chunk;
-      if (named.includes('\n')) resolve(named.trim());
-    });
-    xvfb.on('exit', () => reject(new Error('Xvfb did not start')));
-  }));
+    '1280x900x24', '-nolisten', 'tcp', '-noreset'],
+  { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  try {
+    const display = await bounded(new Promise((resolve, reject) => {
+      let named = '';
+      xvfb.stdio[3].on('data', (chunk) => {
+        named += chunk;
+        if (named.includes('\n')) resolve(':' + named.trim());
+      });
+      xvfb.on('exit', () => reject(new Error('Xvfb ended before it named its display')));
+    }), LAUNCH_MS, 'starting Xvfb');
+    return { display, end: () => xvfb.kill('SIGKILL') };
+  } catch (error) {
+    xvfb.kill('SIGKILL');
+    throw error;
+  }
+}
+
+// WebKitWebDriver on a free port of the loopback address, once it answers; its output and its
+// browser's go to the log. env: what it hands on to its browser.
+async function startWebKitDriver(env, log) {
   const port = await freePort();
-  const driverProcess = spawn(findProgram(['WebKitWebDriver'], 'KV_WEBKIT_DRIVER'),
-    ['--port=' + port, '--host=127.0.0.1'], { stdio: 'ignore', env: { ...process.env, DISPLAY: display } });
-  await sleep(300);
-  const sessions = [];
+  const out = fs.openSync(log, 'a');
+  const child = spawn(findProgram(['WebKitWebDriver'], 'KV_WEBKIT_DRIVER'),
+    ['--port=' + port, '--host=127.0.0.1'],
+    { stdio: ['ignore', out, out], env: { ...process.env, ...env } });
+  fs.closeSync(out);
+  const url = 'http://127.0.0.1:' + port;
+  const end = () => endProcessTree(child.pid);
+  for (const until = Date.now() + LAUNCH_MS; ;) {
+    try {
+      if ((await bounded(fetch(url + '/status'), LAUNCH_MS, 'WebKitWebDriver\'s status')).ok) {
+        return { url, end };
+      }
+    } catch {
+      // not listening yet
+    }
+    if (child.exitCode !== null || Date.now() > until) {
+      end();
+      throw new Error('WebKitWebDriver did not answer on ' + url + ' within ' +
+        Math.round(LAUNCH_MS / 1000) + ' s: ' + lastWords(log));
+    }
+    await sleep(50);
+  }
+}
+
+// The browser that WebKitWebDriver starts, through a shell that leaves the browser's exit
+// status in the file $KV_BROWSER_ENDED: the driver never reports a browser that ended before it
+// connected.
+const BROWSER_SHELL = '#!/bin/sh\n"$KV_BROWSER" "$@"\necho "$?" >"$KV_BROWSER_ENDED"\n';
+
+// Fails once the file says that the browser has ended; stop() ends the watch.
+function watchBrowser(endedFile) {
+  let timer;
+  const ended = new Promise((resolve, reject) => {
+    timer = setInterval(() => {
+      if (!fs.existsSync(endedFile)) return;
+      reject(new Error('MiniBrowser ended (exit status ' +
+        fs.readFileSync(endedFile, 'utf8').trim() + ') before it connected'));
+    }, 50);
+  });
+  return { ended, stop: () => clearInterval(timer) };
+}
+
+// WebKitGTK: WebKitWebDriver drives MiniBrowser on a display of its own. When MiniBrowser ends
+// before it has connected, the driver waits for it without end and takes no other session: so
+// each page has a driver of its own, its session comes within a limit or is tried again with a
+// new driver, and when a page's three attempts fail, the engine's later pages fail at once.
+async function openWebKit(miniBrowser) {
+  const { Builder } = await import('selenium-webdriver');
+  const logs = tempDir('webkit');
+  const shell = path.join(logs, 'browser.sh');
+  fs.writeFileSync(shell, BROWSER_SHELL, { mode: 0o755 });
+  const xvfb = await startXvfb();
+  const open = new Set();
+  let sessions = 0;
+  let gaveUp = null;
+  const session = async (name) => {
+    const log = name + '.log';
+    const driver = await startWebKitDriver({ DISPLAY: xvfb.display, KV_BROWSER: miniBrowser,
+      KV_BROWSER_ENDED: name + '.ended' }, log);
+    try {
+      const started = new Builder().usingServer(driver.url).withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: shell, args: ['--automation'] },
+      }).build();
+      const browser = watchBrowser(name + '.ended');
+      const page = new WebDriverPage(await bounded(Promise.race([started, browser.ended]),
+        LAUNCH_MS, 'WebKitGTK, a new session (MiniBrowser started and connected)')
+        .finally(browser.stop));
+      await page.command('its limits', () => page.driver.manage().setTimeouts(
+        { script: STEP_MS, pageLoad: STEP_MS, implicit: 0 }));
+      await page.command('its window', () => page.driver.manage().window()
+        .setRect({ width: 1280, height: 800 }));
+      page.close = async () => {
+        open.delete(page);
+        await page.command('its end', () => page.driver.quit(), LAUNCH_MS).catch(() => {});
+        driver.end();
+      };
+      return page;
+    } catch (error) {
+      driver.end();
+      throw error;
+    }
+  };
   return {
-    name,
+    name: 'webkit',
     async newPage() {
-      let driver;
-      // Until the driver listens, and until MiniBrowser has started.
-      for (const end = Date.now() + STEP_MS; ;) {
+      if (gaveUp) throw gaveUp;
+      for (let attempt = 1; ; ++attempt) {
+        sessions += 1;
+        const name = path.join(logs, 'session-' + sessions);
         try {
-          driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({
-            browserName: 'MiniBrowser',
-            'webkitgtk:browserOptions': { binary: MINI_BROWSER, args: ['--automation'] },
-          }).build();
-          break;
+          const page = await session(name);
+          open.add(page);
+          return page;
         } catch (error) {
-          if (Date.now() > end) throw error;
-          await sleep(100);
+          const words = lastWords(name + '.log');
+          const message = 'WebKitGTK, attempt ' + attempt + ' of 3: ' + error.message +
+            (words ? ' (the driver and its browser said: ' + words + ')' : '');
+          if (attempt === 3) {
+            gaveUp = new Error(message + '; WebKitGTK is given up for the pages that follow');
+            throw gaveUp;
+          }
+          console.error('# ' + message + '; again with a new driver');
         }
       }
-      await driver.manage().setTimeouts({ script: STEP_MS, pageLoad: STEP_MS, implicit: 0 });
-      await driver.manage().window().setRect({ width: 1280, height: 800 });
-      sessions.push(driver);
-      const wrapped = new WebDriverPage(driver);
-      wrapped.close = () => driver.quit();
-      return wrapped;
     },
     async close() {
-      for (const driver of sessions) await driver.quit().catch(() => {});
-      driverProcess.kill();
-      xvfb.kill();
+      for (const page of [...open]) await page.close();
+      xvfb.end();
+      fs.rmSync(logs, { recursive: true, force: true });
     },
   };
 }
@@ -383,8 +541,19 @@ export async function pageDrive(page) {
 
 // Runs a native program in the headless front end with the keys; drive C: starts with the
 // given files. Returns its exit code, its screens (text or PNG, in order), drive C: and, when
-// asked for, its speaker log.
+// asked for, its speaker log. A run is made once: the engines' suites of a test file ask for
+// the same days, and a day of the sanitizer build takes seconds (its best plan at the end).
+const nativeRuns = new Map();
 export function runNative(program, script, { options = [], files = {}, speakerLog = false } = {}) {
+  const key = JSON.stringify([program, script, options, speakerLog,
+    Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')])]);
+  if (!nativeRuns.has(key)) {
+    nativeRuns.set(key, Object.freeze(runNativeOnce(program, script, { options, files, speakerLog })));
+  }
+  return nativeRuns.get(key);
+}
+
+function runNativeOnce(program, script, { options, files, speakerLog }) {
   const dir = tempDir('native');
   const drive = path.join(dir, 'c');
   fs.mkdirSync(drive);
@@ -394,7 +563,11 @@ export function runNative(program, script, { options = [], files = {}, speakerLo
     '--keys=' + path.join(dir, 'keys.txt'), '--screens=' + path.join(dir, 'screens'),
     '--drive-c=' + drive, '--printer=' + path.join(dir, 'LPT1.PRN'),
     ...(speakerLog ? ['--speaker-log=' + path.join(dir, 'speaker.log')] : []), ...options],
-  { encoding: 'utf8', timeout: limit(60000) });
+  { encoding: 'utf8', timeout: STEP_MS });
+  if (result.error) {
+    fs.rmSync(dir, { recursive: true, force: true });
+    throw new Error('the native ' + program + ' (' + script + '): ' + result.error.message);
+  }
   const screens = fs.readdirSync(path.join(dir, 'screens'))
     .filter((name) => /\.(txt|png)$/.test(name)).sort()
     .map((name) => {

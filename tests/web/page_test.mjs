@@ -108,7 +108,7 @@ describe('the pages', { concurrency: SIDE_BY_SIDE }, () => {
 
       // The best plan comes from the evaluation's worker when the site has it.
       const hasWorker = fs.existsSync(path.join(WEB_DIR, 'evaluation_worker.js'));
-      await page.waitFor(() => Module.kv.best !== null, null, limit(120000));
+      await page.waitFor(() => Module.kv.best !== null, null, limit(60000));
       const best = await page.evaluate(() => ({ ...Module.kv.best, bestRecord: undefined,
         note: document.getElementById('best-note').textContent,
         rows: Array.from(document.querySelectorAll('#best-figures tr'), (row) => row.cells[0].textContent) }));
@@ -119,7 +119,7 @@ describe('the pages', { concurrency: SIDE_BY_SIDE }, () => {
         assert.deepEqual(best.rows, ['Ihr Tag', 'Bester Plan', 'Abstand']);
         // Both demand charts beside each other, drawn by the program's own chart: the best
         // plan's as the native build shows it once the plan is loaded.
-        await page.waitFor(() => Module.kv.charts === true, null, limit(60000));
+        await page.waitFor(() => Module.kv.charts === true);
         const plan = Buffer.from(await page.evaluate(() => btoa(String.fromCharCode.apply(null,
           new Uint8Array(Module.kv.best.bestRecord)))), 'base64');
         assert.equal(plan.length, DAY_BYTES);
