@@ -15,6 +15,12 @@
 // - The plan: the states of the priced search are kept, and the reservoir is then planned exactly
 //   over whole MWh (PS plans whole MW and pumps 50 MWh per set), alternating with the states for
 //   the water so planned, while that lowers the score.
+// - The exact search: by the best prices, most states of most hours lie above the plan's score
+//   for every plan through them (of 1 728 states, a few dozen an hour remain). Over the states
+//   that remain, the states and the reservoir in whole MWh are searched together, hour by hour;
+//   its least score bounds every plan through them, and the plan's score bounds the rest. It
+//   relaxes only the plants' outputs and the fraction of the demand that PS takes up while it
+//   regulates, so its bound lies within a few hundredths of a per cent of the best plan.
 #include "evaluation/best_plan_search.h"
 
 #include <algorithm>
@@ -35,13 +41,15 @@ constexpr int kIterations = 400;
 // The plan is made anew from the states of every so many prices: they differ in the hours
 // where the reservoir's water is worth most, and the best of them lies far nearer the optimum
 // than the first.
-constexpr int kPrimalEvery = 20;
+constexpr int kPrimalEvery = 100;
 constexpr int kPatience = 15;       // steps without a better bound before the step length halves
 constexpr double kFirstStep = 1.0;  // of the Polyak step towards the best score
 constexpr double kLeastStep = 1e-3;
 constexpr double kCloseEnough = 2e-5;  // relative gap at which the search stops
 constexpr double kFirstPrice = 15;     // per MWh of water, about the coal plants' cost
 constexpr int kAlternations = 4;
+constexpr int kProgressEvery = 10;    // prices between two calls of the progress
+constexpr double kPricesShare = 0.7;  // of the search's time, the rest the exact search's
 
 using Unit = StartingPlant;
 
@@ -495,7 +503,7 @@ StateBounds BoundsThrough(const Day& day, const JointBounds& through) {
 // counted with the water of the whole MW below, so the reservoir here holds at least what it
 // holds in the day, and an overflow may draw any power from what the reservoir takes up to the
 // sets' whole power.
-constexpr std::size_t kMostExactCells = std::size_t{6} << 20;  // states x levels over the day
+constexpr std::size_t kMostExactCells = std::size_t{4} << 20;  // states x levels over the day
 
 // The costs of hour k with the plants of one mask delivering, by what PS does.
 struct StorageCosts {
@@ -630,13 +638,9 @@ class ExactSearch {
     const std::vector<double>& rest = rest_[k][j];
     const int most = static_cast<int>(c.generating.size()) - 1;
     const int full = day_.fullWater;
-    std::vector<double> reversed(rest.rbegin(), rest.rend());  // reversed[full - w] = rest[w]
     std::vector<double> after(levels_, kInfinity);
     for (int w = 0; w < levels_; ++w) {
       double best = w <= most ? c.generating[w] + rest[0] : kInfinity;
-      const int top = std::min(most, w - 1);
-      const double* r = reversed.data() + (full - w);
-      for (int g = 0; g <= top; ++g) best = std::min(best, c.cheapest[g] + r[g]);
       for (int n = 1; n <= day_.pumpingSets; ++n) {
         const int to = w + n * day_.waterPerSet;
         const int step = static_cast<int>(c.overflowing[n].size()) - 1;
@@ -645,6 +649,13 @@ class ExactSearch {
                              : c.overflowing[n][std::clamp(OverflowFrom(w), 0, step)] + rest[full]);
       }
       after[w] = best;
+    }
+    // Generating g MW from any level above g, one g after the other (so that it vectorises).
+    for (int g = 0; g <= most; ++g) {
+      const double cost = c.cheapest[g];
+      double* to = after.data() + g;
+      for (int left = 1; left < levels_ - g; ++left)
+        to[left] = std::min(to[left], cost + rest[left]);
     }
     return after;
   }
@@ -714,7 +725,8 @@ double ExactThreshold(const Day& day, const JointBounds& through, double bound, 
 
 }  // namespace
 
-ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
+ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds,
+                         const std::function<void(double share)>& progress) {
   const Day day = DayOf(problem);
   core::HourArray<double> price{};
   price.fill(kFirstPrice);
@@ -743,6 +755,8 @@ ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
       step /= 2;
       sinceBetter = 0;
     }
+    if (progress && iteration % kProgressEvery == 0)
+      progress(kPricesShare * iteration / kIterations);
     if (iteration % kPrimalEvery == 0) {
       const Candidate c = Improve(day, path);
       if (c.score < best.score) best = c;
@@ -764,6 +778,7 @@ ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
     const Candidate c = Improve(day, lastPath);
     if (c.score < best.score) best = c;
   }
+  if (progress) progress(kPricesShare);
   const JointBounds through = ThroughStates(day, boundPrice);
   const double threshold = ExactThreshold(day, through, bound, best.score);
   if (threshold > bound) {
@@ -775,6 +790,7 @@ ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
     }
     bound = std::max(bound, std::min(least, threshold));
   }
+  if (progress) progress(1);
   ModelPlan plan = PlanOf(day, best);
   plan.bound = std::min(bound, best.score);
   if (bounds != nullptr) *bounds = BoundsThrough(day, through);
