@@ -52,9 +52,12 @@ bool IsOldSuffix(std::string_view suffix) {
       })) {
     return false;
   }
-  const auto digits = std::find_if(suffix.begin(), suffix.end(), IsDigit);
-  if (!std::all_of(digits, suffix.end(), IsDigit)) return true;
-  const std::string_view letters(suffix.begin(), digits);
+  const std::size_t digits = static_cast<std::size_t>(
+      std::find_if(suffix.begin(), suffix.end(), IsDigit) - suffix.begin());
+  if (!std::all_of(suffix.begin() + static_cast<std::ptrdiff_t>(digits), suffix.end(), IsDigit)) {
+    return true;
+  }
+  const std::string_view letters = suffix.substr(0, digits);
   const bool upper = std::all_of(letters.begin(), letters.end(), IsUpper);
   const bool word = letters.empty() || std::all_of(letters.begin() + 1, letters.end(), IsLower);
   return !upper && !word;

@@ -146,6 +146,7 @@
     const bar = element('progress');
     bar.max = 1;
     bar.value = share;
+    bar.setAttribute('aria-label', label);
     row.append(element('span', label, 'bar-label'), bar, element('span', percentText(share),
       'bar-percent'));
     return row;
