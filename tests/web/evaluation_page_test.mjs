@@ -182,7 +182,8 @@ describe('the evaluation page', () => {
     // Every search reported its progress while it ran; the bar of all days ends full and no
     // day's bar is left.
     const progress = await page.evaluate(() => ({ ...kvEvaluation.progress,
-      bar: document.getElementById('progress-all').value, rows: document.querySelectorAll('#progress-days li').length }));
+      bar: document.getElementById('progress-all').value,
+      rows: document.querySelectorAll('#progress-days li').length }));
     assert.ok(progress.messages >= result.references.length,
       progress.messages + ' progress messages for ' + result.references.length + ' searches');
     assert.deepEqual([progress.overall, progress.bar, progress.days, progress.rows], [1, 1, [], 0]);
@@ -208,11 +209,14 @@ describe('the evaluation page', () => {
     ];
     // A day saved at hour 0, as the simulator page hands on at the start of the day.
     const notBegun = Array.from(playDay(5, 'f m s <Enter> NULL <Enter>'));
-    // Only the request that asks for it gets progress messages, all before its reply.
-    const { replies, progress } = await page.evaluate((day, start, others) => new Promise((resolve) => {
+    // Only the request that asks for it gets progress messages, all before its reply and no
+    // more than a few a second.
+    const judged = await page.evaluate((day, start, others) => new Promise((resolve) => {
       const worker = new Worker('evaluation_worker.js');
       const got = [];
       const progress = [];
+      let sent;
+      let searchMs;
       const expected = 3 + others.length;
       worker.onmessage = (event) => {
         if (!('ok' in event.data)) {
@@ -221,19 +225,23 @@ describe('the evaluation page', () => {
         }
         got.push(event.data);
         if (event.data.id === 7) {
+          searchMs = performance.now() - sent;
           worker.postMessage({ id: 'plan', record: event.data.bestRecord.slice(0) });
         }
         if (got.length === expected) {
           worker.terminate();
-          resolve({ progress, replies: got.map((reply) => (reply.ok
+          resolve({ progress, searchMs, replies: got.map((reply) => (reply.ok
             ? { ...reply, bestRecord: reply.bestRecord.byteLength } : reply)) });
         }
       };
+      sent = performance.now();
       worker.postMessage({ id: 7, record: new Uint8Array(day).buffer, progress: true });
       worker.postMessage({ id: 'start', record: new Uint8Array(start) });
       others.forEach((bytes, i) => worker.postMessage({ id: i, record: new Uint8Array(bytes).buffer }));
     }), Array.from(anna), notBegun, refused.map(([bytes]) => bytes));
-    assert.ok(progress.length > 0, 'progress messages');
+    const { replies, progress, searchMs } = judged;
+    assert.ok(progress.length > 0 && progress.length <= 2 + 4 * searchMs / 1000,
+      progress.length + ' progress messages in ' + searchMs + ' ms');
     for (const [i, message] of progress.entries()) {
       assert.deepEqual(Object.keys(message).sort(), ['id', 'progress', 'replies']);
       assert.deepEqual([message.id, message.replies], [7, 0], 'before the reply to its request');
