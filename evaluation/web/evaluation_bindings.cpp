@@ -67,14 +67,14 @@ DayFigures FiguresFrom(const val& object) {
 }
 
 // The search reports its progress far more often than a page can show it: `report` is called
-// with a higher share at most every kProgressEvery, the first time at once.
+// with a higher share (above 0) at most every kProgressEvery, the first time at once.
 constexpr auto kProgressEvery = std::chrono::milliseconds(250);
 
 std::function<void(double)> ThrottledProgress(const val& report) {
   if (report.isUndefined() || report.isNull()) return {};
   struct Shown {
     std::optional<std::chrono::steady_clock::time_point> at;
-    double share = -1;
+    double share = 0;  // a share of nothing done is no news: the page starts at 0
   };
   // Shared, so that copies of the options count against one throttle.
   auto shown = std::make_shared<Shown>();
