@@ -568,24 +568,28 @@ class ExactSearch {
   double Solve() {
     if (alive_[0].empty() || alive_[0][0] != day_.startState) return kInfinity;
     costs_.assign(day_.last + 1, {});
-    rest_.assign(day_.last + 1, {});
-    rest_[day_.last].assign(alive_[day_.last].size(), std::vector<double>(levels_, 0));
+    kept_.assign(day_.last + 1, {});
+    std::vector<std::vector<double>> rest(alive_[day_.last].size(),
+                                          std::vector<double>(levels_, 0));
+    Keep(day_.last, rest);
     for (int h = day_.last - 1; h >= 0; --h) {
       const int k = h + 1;
       std::vector<std::vector<double>> after;  // hour k's storage step taken, for each state
-      for (std::size_t j = 0; j < alive_[k].size(); ++j) after.push_back(AfterStorage(k, j));
-      rest_[h].assign(alive_[h].size(), std::vector<double>(levels_, kInfinity));
+      for (std::size_t j = 0; j < alive_[k].size(); ++j)
+        after.push_back(AfterStorage(k, j, rest[j]));
+      costs_[k].clear();  // made again for the few states that Path looks at
+      rest.assign(alive_[h].size(), std::vector<double>(levels_, kInfinity));
       for (std::size_t i = 0; i < alive_[h].size(); ++i) {
-        std::vector<double>& rest = rest_[h][i];
         for (std::size_t j = 0; j < alive_[k].size(); ++j) {
           bool planned[kUnits];
           const double start = Transition(h, alive_[h][i], alive_[k][j], planned);
           if (start >= kInfinity) continue;
-          for (int w = 0; w < levels_; ++w) rest[w] = std::min(rest[w], start + after[j][w]);
+          for (int w = 0; w < levels_; ++w) rest[i][w] = std::min(rest[i][w], start + after[j][w]);
         }
       }
+      Keep(h, rest);
     }
-    return day_.hourZeroCost + rest_[0][0][day_.startWater];
+    return day_.hourZeroCost + rest[0][day_.startWater];
   }
 
   // The states of the least score found by Solve.
@@ -619,6 +623,13 @@ class ExactSearch {
   }
 
  private:
+  // The costs from hour h on as Path reads them, in single precision: it only compares them.
+  void Keep(int h, const std::vector<std::vector<double>>& rest) {
+    kept_[h].resize(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i)
+      kept_[h][i].assign(rest[i].begin(), rest[i].end());
+  }
+
   const StorageCosts& CostsOf(int k, int mask) {
     std::vector<std::pair<int, StorageCosts>>& hour = costs_[k];
     for (const auto& [m, c] : hour) {
@@ -633,9 +644,8 @@ class ExactSearch {
   }
 
   // after[w]: the least cost of hour k and the passes after it, from water w before hour k.
-  std::vector<double> AfterStorage(int k, std::size_t j) {
+  std::vector<double> AfterStorage(int k, std::size_t j, const std::vector<double>& rest) {
     const StorageCosts& c = CostsOf(k, day_.mask[alive_[k][j]]);
-    const std::vector<double>& rest = rest_[k][j];
     const int most = static_cast<int>(c.generating.size()) - 1;
     const int full = day_.fullWater;
     std::vector<double> after(levels_, kInfinity);
@@ -662,7 +672,7 @@ class ExactSearch {
 
   StorageStep BestStorageStep(int k, std::size_t j, int w) {
     const StorageCosts& c = CostsOf(k, day_.mask[alive_[k][j]]);
-    const std::vector<double>& rest = rest_[k][j];
+    const std::vector<float>& rest = kept_[k][j];
     const int most = static_cast<int>(c.generating.size()) - 1;
     const int full = day_.fullWater;
     StorageStep best;
@@ -707,7 +717,7 @@ class ExactSearch {
   int levels_;
   std::vector<std::vector<int>> alive_;                           // states at hour h
   std::vector<std::vector<std::pair<int, StorageCosts>>> costs_;  // hour k, by mask
-  std::vector<std::vector<std::vector<double>>> rest_;            // [h][state][water]
+  std::vector<std::vector<std::vector<float>>> kept_;  // [h][state][water]: from hour h on
 };
 
 // The threshold below which the exact search keeps states: the plan's score where the cells
