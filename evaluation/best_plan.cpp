@@ -192,9 +192,13 @@ BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& option
   const RuleFigures figures = MeasureRuleFigures();
   const PlanProblem problem = PlanProblemOf(conditions, figures);
   StateBounds bounds;
+  // Without the solver to come, the search is the whole day's work.
+  const double searchShare = options.solver && PlanModelAvailable() ? kSearchShare : 1.0;
   std::function<void(double)> searchProgress;
   if (options.progress) {
-    searchProgress = [&options](double share) { options.progress(kSearchShare * share); };
+    searchProgress = [&options, searchShare](double share) {
+      options.progress(searchShare * share);
+    };
   }
   const ModelPlan searched = SearchBestPlan(problem, &bounds, searchProgress);
   BestPlan best;

@@ -520,16 +520,31 @@ StorageCosts StorageCostsOf(const Day& day, int k, int mask) {
   const double fraction = day.need[k] - std::floor(day.need[k]);
   const bool fractional = fraction > 1e-9 && fraction < 1 - 1e-9;
   const auto at = [&](double y) { return DispatchHour(day, k, mask, {false, 0, y < 0, y}).cost; };
+  // PS planned in whole MW: with no delivering plant to regulate, the plans are whole MW and the
+  // demand's fraction is met as surplus or shortfall (outputs that sum to the MW below the
+  // demand, or to the MW above it).
+  bool regulated = false;
+  for (int u = 0; u < kUnits; ++u)
+    regulated = regulated || ((mask >> u & 1) && day.units[u].regulates);
+  const auto whole = [&](int y) {
+    if (!fractional || regulated) return at(y);
+    const double generated = day.generationPerMw * std::max(y, 0);
+    return std::min(at(y + fraction) - day.generationPerMw * std::max(y + fraction, 0.0) +
+                        generated + fraction * day.shortfall,
+                    at(y - (1 - fraction)) -
+                        day.generationPerMw * std::max(y - (1 - fraction), 0.0) + generated +
+                        (1 - fraction) * day.surplus);
+  };
   StorageCosts c;
   c.generating.resize(most + 1);
   c.cheapest.resize(most + 1);
   for (int g = 0; g <= most; ++g) {
-    c.generating[g] = at(g);
+    c.generating[g] = whole(g);
     c.cheapest[g] =
         fractional && g < most ? std::min(c.generating[g], at(g + fraction)) : c.generating[g];
   }
   c.pumping.resize(step * sets + 1);
-  for (int q = 0; q <= step * sets; ++q) c.pumping[q] = at(-q);
+  for (int q = 0; q <= step * sets; ++q) c.pumping[q] = whole(-q);
   c.overflowing.resize(sets + 1);
   for (int n = 1; n <= sets; ++n) {
     std::vector<double>& least = c.overflowing[n];
