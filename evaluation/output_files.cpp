@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "evaluation/shown_text.h"
+#include "platform/host/host_fd.h"
 #include "platform/host/host_files.h"
 
 namespace evaluation {
@@ -88,32 +89,25 @@ void RemoveIfOldTemporary(int dir, const std::string& name) {
   }
   const auto modified = std::chrono::system_clock::from_time_t(seen.st_mtim.tv_sec);
   if (std::chrono::system_clock::now() - modified < kOldTemporaryAge) return;
-  const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  const platform::HostFd fd(
+      ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Open()) return;
   struct stat opened {};
   struct stat now {};
-  if (::fstat(fd, &opened) == 0 && SameInode(seen, opened) && BeginsLikeAReport(fd) &&
+  if (::fstat(fd.Get(), &opened) == 0 && SameInode(seen, opened) && BeginsLikeAReport(fd.Get()) &&
       ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(now, opened)) {
     ::unlinkat(dir, name.c_str(), 0);
   }
-  ::close(fd);
 }
 
 // The temporaries that older versions left of `file` beside it.
 void RemoveOldTemporaries(const std::filesystem::path& file) {
   const std::filesystem::path folder = FolderOf(file);
   const std::string prefix = file.filename().string() + ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.starts_with(prefix) && IsOldSuffix(std::string_view(name).substr(prefix.size()))) {
+  platform::VisitEntries(folder, [&prefix](int dir, const std::string& name) {
+    if (name.starts_with(prefix) && IsOldSuffix(std::string_view(name).substr(prefix.size())))
       RemoveIfOldTemporary(dir, name);
-    }
-  }
-  ::close(dir);
+  });
 }
 
 }  // namespace
