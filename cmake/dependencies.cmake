@@ -29,7 +29,7 @@ kv_optional_dependency(SDL2
   DEBIAN libsdl2-dev)
 kv_optional_dependency(CBC
   DOC "the evaluation's best plan refined by COIN-OR CBC"
-  WITHOUT "the best plan comes from the search over the rules alone: its bound is weaker, so the evaluation proves fewer plans optimal and states a wider distance to the best possible sum"
+  WITHOUT "the best plan comes from the search over the rules alone: on some days its bound is a little weaker, so the evaluation states a slightly wider distance to the best possible sum"
   PKG cbc
   DEBIAN coinor-libcbc-dev)
 kv_optional_dependency(CLASSROOM

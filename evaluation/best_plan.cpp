@@ -130,7 +130,7 @@ double Slack(double score) {
 
 // The solver's answer for the day, tried once more without its presolve when the first try
 // failed before its time was up.
-constexpr double kSearchShare = 0.2;  // of the day's progress, the rest the solver's time
+constexpr double kSearchShare = 0.5;  // of the day's progress, the rest the solver's time
 
 MipSolution Solve(const PlanMip& mip, double cutoff, const PlanOptions& options, double spent) {
   SolveLimits limits;
@@ -192,8 +192,15 @@ BestPlan FindBestPlan(const DayConditions& conditions, const PlanOptions& option
   const RuleFigures figures = MeasureRuleFigures();
   const PlanProblem problem = PlanProblemOf(conditions, figures);
   StateBounds bounds;
-  const ModelPlan searched = SearchBestPlan(problem, &bounds);
-  if (options.progress) options.progress(kSearchShare);
+  // Without the solver to come, the search is the whole day's work.
+  const double searchShare = options.solver && PlanModelAvailable() ? kSearchShare : 1.0;
+  std::function<void(double)> searchProgress;
+  if (options.progress) {
+    searchProgress = [&options, searchShare](double share) {
+      options.progress(searchShare * share);
+    };
+  }
+  const ModelPlan searched = SearchBestPlan(problem, &bounds, searchProgress);
   BestPlan best;
   best.plan = Replayed(conditions, figures, searched);
   best.optimised = true;

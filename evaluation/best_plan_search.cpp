@@ -15,6 +15,12 @@
 // - The plan: the states of the priced search are kept, and the reservoir is then planned exactly
 //   over whole MWh (PS plans whole MW and pumps 50 MWh per set), alternating with the states for
 //   the water so planned, while that lowers the score.
+// - The exact search: by the best prices, most states of most hours lie above the plan's score
+//   for every plan through them (of 1 728 states, a few dozen an hour remain). Over the states
+//   that remain, the states and the reservoir in whole MWh are searched together, hour by hour;
+//   its least score bounds every plan through them, and the plan's score bounds the rest. It
+//   relaxes only the plants' outputs and the fraction of the demand that PS takes up while it
+//   regulates, so its bound lies within a few hundredths of a per cent of the best plan.
 #include "evaluation/best_plan_search.h"
 
 #include <algorithm>
@@ -35,13 +41,15 @@ constexpr int kIterations = 400;
 // The plan is made anew from the states of every so many prices: they differ in the hours
 // where the reservoir's water is worth most, and the best of them lies far nearer the optimum
 // than the first.
-constexpr int kPrimalEvery = 20;
+constexpr int kPrimalEvery = 100;
 constexpr int kPatience = 15;       // steps without a better bound before the step length halves
 constexpr double kFirstStep = 1.0;  // of the Polyak step towards the best score
 constexpr double kLeastStep = 1e-3;
 constexpr double kCloseEnough = 2e-5;  // relative gap at which the search stops
 constexpr double kFirstPrice = 15;     // per MWh of water, about the coal plants' cost
 constexpr int kAlternations = 4;
+constexpr int kProgressEvery = 10;    // prices between two calls of the progress
+constexpr double kPricesShare = 0.7;  // of the search's time, the rest the exact search's
 
 using Unit = StartingPlant;
 
@@ -450,9 +458,11 @@ ModelPlan PlanOf(const Day& day, const Candidate& c) {
   return plan;
 }
 
-// The bound of every plan that passes each counter state of each plant, with the prices of the
-// best bound.
-StateBounds BoundsThrough(const Day& day, const core::HourArray<double>& price) {
+// through[h][s]: no plan that passes state s at hour h scores below this, by the prices given;
+// kInfinity where no plan reaches s.
+using JointBounds = std::vector<std::vector<double>>;
+
+JointBounds ThroughStates(const Day& day, const core::HourArray<double>& price) {
   HourCosts cost(day.last + 1);
   for (int k = 1; k <= day.last; ++k) {
     for (int mask = 0; mask < kMasks; ++mask)
@@ -461,25 +471,287 @@ StateBounds BoundsThrough(const Day& day, const core::HourArray<double>& price) 
   const std::vector<std::vector<double>> rest = RestCosts(day, cost);
   const std::vector<std::vector<double>> ahead = AheadCosts(day, cost);
   const double fixed = day.hourZeroCost - BestReservoir(day, price).value;
+  JointBounds through(day.last + 1, std::vector<double>(day.states, kInfinity));
+  for (int h = 0; h <= day.last; ++h) {
+    for (int s = 0; s < day.states; ++s) {
+      if (ahead[h][s] < kInfinity) through[h][s] = fixed + ahead[h][s] + rest[h][s];
+    }
+  }
+  return through;
+}
+
+// The bound of every plan that passes each counter state of each plant.
+StateBounds BoundsThrough(const Day& day, const JointBounds& through) {
   StateBounds bounds;
   bounds.through.resize(day.last + 1);
   for (int h = 0; h <= day.last; ++h) {
     for (int u = 0; u < kUnits; ++u) bounds.through[h][u].assign(day.units[u].top + 1, kInfinity);
     for (int s = 0; s < day.states; ++s) {
-      if (ahead[h][s] >= kInfinity) continue;
-      const double through = fixed + ahead[h][s] + rest[h][s];
       for (int u = 0; u < kUnits; ++u) {
         double& least = bounds.through[h][u][CounterOf(day, s, u)];
-        least = std::min(least, through);
+        least = std::min(least, through[h][s]);
       }
     }
   }
   return bounds;
 }
 
+// The exact search: the states that may still lead below a threshold, and with them the
+// reservoir in whole MWh of generation, hour by hour. It relaxes no more than the plants'
+// outputs (anywhere in their range). In a played day PS's output is a whole number of MW,
+// except while it regulates, when it takes up the fraction of the demand: such an hour is
+// counted with the water of the whole MW below, so the reservoir here holds at least what it
+// holds in the day, and an overflow may draw any power from what the reservoir takes up to the
+// sets' whole power.
+constexpr std::size_t kMostExactCells = std::size_t{4} << 20;  // states x levels over the day
+
+// The costs of hour k with the plants of one mask delivering, by what PS does.
+struct StorageCosts {
+  std::vector<double> generating;  // g = 0..most MW
+  std::vector<double> cheapest;    // the cheaper of g and g plus the hour's fraction (g < most)
+  std::vector<double> pumping;     // q = 0..all sets' MW
+  std::vector<std::vector<double>> overflowing;  // [n][q]: the least of pumping q..n sets' MW
+};
+
+StorageCosts StorageCostsOf(const Day& day, int k, int mask) {
+  const int most = static_cast<int>(day.generationMost);
+  const int sets = day.pumpingSets;
+  const int step = static_cast<int>(std::lround(day.pumpingStep));
+  const double fraction = day.need[k] - std::floor(day.need[k]);
+  const bool fractional = fraction > 1e-9 && fraction < 1 - 1e-9;
+  const auto at = [&](double y) { return DispatchHour(day, k, mask, {false, 0, y < 0, y}).cost; };
+  // PS planned in whole MW: with no delivering plant to regulate, the plans are whole MW and the
+  // demand's fraction is met as surplus or shortfall (outputs that sum to the MW below the
+  // demand, or to the MW above it).
+  bool regulated = false;
+  for (int u = 0; u < kUnits; ++u)
+    regulated = regulated || ((mask >> u & 1) && day.units[u].regulates);
+  const auto whole = [&](int y) {
+    if (!fractional || regulated) return at(y);
+    const double generated = day.generationPerMw * std::max(y, 0);
+    return std::min(at(y + fraction) - day.generationPerMw * std::max(y + fraction, 0.0) +
+                        generated + fraction * day.shortfall,
+                    at(y - (1 - fraction)) -
+                        day.generationPerMw * std::max(y - (1 - fraction), 0.0) + generated +
+                        (1 - fraction) * day.surplus);
+  };
+  StorageCosts c;
+  c.generating.resize(most + 1);
+  c.cheapest.resize(most + 1);
+  for (int g = 0; g <= most; ++g) {
+    c.generating[g] = whole(g);
+    c.cheapest[g] =
+        fractional && g < most ? std::min(c.generating[g], at(g + fraction)) : c.generating[g];
+  }
+  c.pumping.resize(step * sets + 1);
+  for (int q = 0; q <= step * sets; ++q) c.pumping[q] = whole(-q);
+  c.overflowing.resize(sets + 1);
+  for (int n = 1; n <= sets; ++n) {
+    std::vector<double>& least = c.overflowing[n];
+    least.assign(step * n + 1, kInfinity);
+    least[step * n] = c.pumping[step * n];
+    for (int q = step * n - 1; q >= 0; --q) least[q] = std::min(c.pumping[q], least[q + 1]);
+  }
+  return c;
+}
+
+// What PS does in a pass: generate (>= 0 MW) or pump with sets (< 0).
+struct StorageStep {
+  double cost = kInfinity;
+  int generated = 0;
+  int sets = 0;
+};
+
+class ExactSearch {
+ public:
+  ExactSearch(const Day& day, const JointBounds& through, double threshold)
+      : day_(day), levels_(day.fullWater + 1), alive_(day.last + 1) {
+    for (int h = 0; h <= day.last; ++h) {
+      for (int s = 0; s < day.states; ++s) {
+        if (through[h][s] < threshold) alive_[h].push_back(s);
+      }
+    }
+  }
+
+  std::size_t Cells() const {
+    std::size_t cells = 0;
+    for (const std::vector<int>& states : alive_) cells += states.size() * levels_;
+    return cells;
+  }
+
+  // The least score over the states kept, kInfinity when none reaches the day's end.
+  double Solve() {
+    if (alive_[0].empty() || alive_[0][0] != day_.startState) return kInfinity;
+    costs_.assign(day_.last + 1, {});
+    kept_.assign(day_.last + 1, {});
+    std::vector<std::vector<double>> rest(alive_[day_.last].size(),
+                                          std::vector<double>(levels_, 0));
+    Keep(day_.last, rest);
+    for (int h = day_.last - 1; h >= 0; --h) {
+      const int k = h + 1;
+      std::vector<std::vector<double>> after;  // hour k's storage step taken, for each state
+      for (std::size_t j = 0; j < alive_[k].size(); ++j)
+        after.push_back(AfterStorage(k, j, rest[j]));
+      costs_[k].clear();  // made again for the few states that Path looks at
+      rest.assign(alive_[h].size(), std::vector<double>(levels_, kInfinity));
+      for (std::size_t i = 0; i < alive_[h].size(); ++i) {
+        for (std::size_t j = 0; j < alive_[k].size(); ++j) {
+          bool planned[kUnits];
+          const double start = Transition(h, alive_[h][i], alive_[k][j], planned);
+          if (start >= kInfinity) continue;
+          for (int w = 0; w < levels_; ++w) rest[i][w] = std::min(rest[i][w], start + after[j][w]);
+        }
+      }
+      Keep(h, rest);
+    }
+    return day_.hourZeroCost + rest[0][day_.startWater];
+  }
+
+  // The states of the least score found by Solve.
+  StatePath Path() {
+    StatePath path;
+    path.state[0] = day_.startState;
+    std::size_t i = 0;
+    int water = day_.startWater;
+    for (int h = 0; h < day_.last; ++h) {
+      const int k = h + 1;
+      double best = kInfinity;
+      std::size_t chosen = 0;
+      StorageStep chosenStep;
+      for (std::size_t j = 0; j < alive_[k].size(); ++j) {
+        bool planned[kUnits];
+        const double start = Transition(h, alive_[h][i], alive_[k][j], planned);
+        if (start >= kInfinity) continue;
+        const StorageStep step = BestStorageStep(k, j, water);
+        if (start + step.cost < best) {
+          best = start + step.cost;
+          chosen = j;
+          chosenStep = step;
+          for (int u = 0; u < kUnits; ++u) path.planned[h][u] = planned[u];
+        }
+      }
+      i = chosen;
+      path.state[k] = alive_[k][i];
+      water = WaterAfter(water, chosenStep);
+    }
+    return path;
+  }
+
+ private:
+  // The costs from hour h on as Path reads them, in single precision: it only compares them.
+  void Keep(int h, const std::vector<std::vector<double>>& rest) {
+    kept_[h].resize(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i)
+      kept_[h][i].assign(rest[i].begin(), rest[i].end());
+  }
+
+  const StorageCosts& CostsOf(int k, int mask) {
+    std::vector<std::pair<int, StorageCosts>>& hour = costs_[k];
+    for (const auto& [m, c] : hour) {
+      if (m == mask) return c;
+    }
+    hour.emplace_back(mask, StorageCostsOf(day_, k, mask));
+    return hour.back().second;
+  }
+
+  int OverflowFrom(int water) const {
+    return static_cast<int>(core::Round((day_.fullWater - water) / day_.waterPerPumpedMw));
+  }
+
+  // after[w]: the least cost of hour k and the passes after it, from water w before hour k.
+  std::vector<double> AfterStorage(int k, std::size_t j, const std::vector<double>& rest) {
+    const StorageCosts& c = CostsOf(k, day_.mask[alive_[k][j]]);
+    const int most = static_cast<int>(c.generating.size()) - 1;
+    const int full = day_.fullWater;
+    std::vector<double> after(levels_, kInfinity);
+    for (int w = 0; w < levels_; ++w) {
+      double best = w <= most ? c.generating[w] + rest[0] : kInfinity;
+      for (int n = 1; n <= day_.pumpingSets; ++n) {
+        const int to = w + n * day_.waterPerSet;
+        const int step = static_cast<int>(c.overflowing[n].size()) - 1;
+        best = std::min(
+            best, to <= full ? c.pumping[step] + rest[to]
+                             : c.overflowing[n][std::clamp(OverflowFrom(w), 0, step)] + rest[full]);
+      }
+      after[w] = best;
+    }
+    // Generating g MW from any level above g, one g after the other (so that it vectorises).
+    for (int g = 0; g <= most; ++g) {
+      const double cost = c.cheapest[g];
+      double* to = after.data() + g;
+      for (int left = 1; left < levels_ - g; ++left)
+        to[left] = std::min(to[left], cost + rest[left]);
+    }
+    return after;
+  }
+
+  StorageStep BestStorageStep(int k, std::size_t j, int w) {
+    const StorageCosts& c = CostsOf(k, day_.mask[alive_[k][j]]);
+    const std::vector<float>& rest = kept_[k][j];
+    const int most = static_cast<int>(c.generating.size()) - 1;
+    const int full = day_.fullWater;
+    StorageStep best;
+    for (int g = 0; g <= std::min(most, w); ++g) {
+      const double cost = (g == w ? c.generating[g] : c.cheapest[g]) + rest[w - g];
+      if (cost < best.cost) best = {cost, g, 0};
+    }
+    for (int n = 1; n <= day_.pumpingSets; ++n) {
+      const int to = w + n * day_.waterPerSet;
+      const int step = static_cast<int>(c.overflowing[n].size()) - 1;
+      const double cost = to <= full
+                              ? c.pumping[step] + rest[to]
+                              : c.overflowing[n][std::clamp(OverflowFrom(w), 0, step)] + rest[full];
+      if (cost < best.cost) best = {cost, 0, n};
+    }
+    return best;
+  }
+
+  int WaterAfter(int water, const StorageStep& step) const {
+    if (step.sets == 0) return water - step.generated;
+    return std::min(water + step.sets * day_.waterPerSet, day_.fullWater);
+  }
+
+  // The start-up cost of going from state s at hour h to state t at hour h+1, kInfinity when
+  // the counters cannot move so; `planned` tells which plants are planned above 0.
+  double Transition(int h, int s, int t, bool* planned) const {
+    double cost = 0;
+    for (int u = 0; u < kUnits; ++u) {
+      const Unit& unit = day_.units[u];
+      const int c = CounterOf(day_, s, u);
+      const int next = CounterOf(day_, t, u);
+      planned[u] = false;
+      if (next == NextCounter(unit, c, false)) continue;
+      if (next != NextCounter(unit, c, true) || !unit.MayPlan(h)) return kInfinity;
+      planned[u] = true;
+      cost += StartCost(day_, u, c, true);
+    }
+    return cost;
+  }
+
+  const Day& day_;
+  int levels_;
+  std::vector<std::vector<int>> alive_;                           // states at hour h
+  std::vector<std::vector<std::pair<int, StorageCosts>>> costs_;  // hour k, by mask
+  std::vector<std::vector<std::vector<float>>> kept_;  // [h][state][water]: from hour h on
+};
+
+// The threshold below which the exact search keeps states: the plan's score where the cells
+// allow, else the highest that keeps within them.
+double ExactThreshold(const Day& day, const JointBounds& through, double bound, double score) {
+  const auto cells = [&](double threshold) { return ExactSearch(day, through, threshold).Cells(); };
+  if (cells(score) <= kMostExactCells) return score;
+  double low = bound, high = score;
+  for (int i = 0; i < 30; ++i) {
+    const double middle = (low + high) / 2;
+    (cells(middle) <= kMostExactCells ? low : high) = middle;
+  }
+  return low;
+}
+
 }  // namespace
 
-ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
+ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds,
+                         const std::function<void(double share)>& progress) {
   const Day day = DayOf(problem);
   core::HourArray<double> price{};
   price.fill(kFirstPrice);
@@ -508,6 +780,8 @@ ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
       step /= 2;
       sinceBetter = 0;
     }
+    if (progress && iteration % kProgressEvery == 0)
+      progress(kPricesShare * iteration / kIterations);
     if (iteration % kPrimalEvery == 0) {
       const Candidate c = Improve(day, path);
       if (c.score < best.score) best = c;
@@ -529,9 +803,22 @@ ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds) {
     const Candidate c = Improve(day, lastPath);
     if (c.score < best.score) best = c;
   }
+  if (progress) progress(kPricesShare);
+  const JointBounds through = ThroughStates(day, boundPrice);
+  const double threshold = ExactThreshold(day, through, bound, best.score);
+  if (threshold > bound) {
+    ExactSearch exact(day, through, threshold);
+    const double least = exact.Solve();
+    if (least < threshold) {
+      const Candidate c = Improve(day, exact.Path());
+      if (c.score < best.score) best = c;
+    }
+    bound = std::max(bound, std::min(least, threshold));
+  }
+  if (progress) progress(1);
   ModelPlan plan = PlanOf(day, best);
   plan.bound = std::min(bound, best.score);
-  if (bounds != nullptr) *bounds = BoundsThrough(day, boundPrice);
+  if (bounds != nullptr) *bounds = BoundsThrough(day, through);
   return plan;
 }
 

@@ -5,6 +5,8 @@
 // that the bound rises towards the best plan's score.
 #pragma once
 
+#include <functional>
+
 #include "evaluation/best_plan.h"
 #include "evaluation/plan_model.h"
 #include "evaluation/plan_problem.h"
@@ -12,7 +14,9 @@
 namespace evaluation {
 
 // The plan, hour by hour, and in its bound the highest bound the search proved; with `bounds`,
-// also the bound of the plans through each counter state of each plant.
-ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds = nullptr);
+// also the bound of the plans through each counter state of each plant. `progress`, where
+// given, is called now and then with the share of the search done (0..1).
+ModelPlan SearchBestPlan(const PlanProblem& problem, StateBounds* bounds = nullptr,
+                         const std::function<void(double share)>& progress = {});
 
 }  // namespace evaluation

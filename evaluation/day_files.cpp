@@ -10,6 +10,7 @@
 
 #include "evaluation/day_plausibility.h"
 #include "evaluation/shown_text.h"
+#include "platform/host/host_fd.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_io.h"
 
@@ -68,21 +69,6 @@ void NameRepeatedFiles(std::vector<DayFile>& files) {
   }
 }
 
-// A host file descriptor, closed with its owner.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 std::string KindText(mode_t mode) {
   if (S_ISDIR(mode)) return "nicht lesbar: ist ein Ordner";
   if (S_ISFIFO(mode)) return "keine reguläre Datei: eine Pipe (FIFO)";
@@ -94,7 +80,8 @@ std::string KindText(mode_t mode) {
 // The bytes of the file, or none with the reason in `refusal`. Opened without blocking, so that
 // a FIFO or a device is looked at and never waited for.
 std::vector<std::uint8_t> ReadImage(DayFile& file) {
-  const Descriptor fd(::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const platform::HostFd fd(
+      ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
     const int error = errno;

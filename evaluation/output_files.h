@@ -27,7 +27,10 @@ std::string CheckPlanFolder(const std::filesystem::path& folder,
                             const std::vector<std::filesystem::path>& arguments);
 
 // Writes the bytes as the whole file, in place of an existing regular file, whose mode and owner
-// it keeps: 0, or errno (EINVAL for a link or another kind of file in its place).
+// it keeps: 0, or errno (EINVAL for a link or another kind of file in its place). The
+// temporaries that older versions left of this file when they were killed ("k.csv.Ab12Cd"
+// beside "k.csv": regular files of this user, begun as a report and untouched for minutes)
+// are removed first.
 int ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // As ReplaceFile, but an existing regular file that is a whole day file (7111 bytes) is left

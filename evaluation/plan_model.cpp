@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "evaluation/plan_mip.h"
+#include "platform/host/host_fd.h"
 
 namespace evaluation {
 namespace {
@@ -42,8 +43,7 @@ constexpr double kWallPerSolverSecond = 2;
 constexpr double kWallPerProcessorSecond = 4;
 constexpr double kGraceSeconds = 5;
 constexpr int kNoAnswer = 1;     // the child's exit code when it could not write its answer
-constexpr int kOutOfMemory = 3;  // when the solver threw, as it does without memory  // beyond the
-                                 // solver's own time limit, before it is killed
+constexpr int kOutOfMemory = 3;  // when the solver threw, as it does without memory
 
 // What the child writes first, followed by `columns` values of the solution.
 struct ChildAnswer {
@@ -53,22 +53,6 @@ struct ChildAnswer {
   double objective = 0;
   double bound = 0;
   double lpValue = 0;
-};
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { Close(); }
-  int Get() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
 };
 
 // A child that is killed and reaped when it is left unwaited.
@@ -263,8 +247,8 @@ MipSolution SolvePlanMip(const PlanMip& mip, double cutoff, const SolveLimits& l
     solution.failure = std::string("kein Kanal zum Löser: ") + std::strerror(errno);
     return solution;
   }
-  FileDescriptor reading(fds[0]);
-  FileDescriptor writing(fds[1]);
+  platform::HostFd reading(fds[0]);
+  platform::HostFd writing(fds[1]);
   const pid_t pid = fork();
   if (pid == 0) {
     reading.Close();

@@ -24,6 +24,7 @@ StartingPlant StartingPlantOf(const DayConditions& conditions, const RuleFigures
   unit.perMw = figures.costPerMw[p];
   unit.delivering = figures.deliveringCost[p];
   unit.starting = figures.startingCost[p];
+  unit.regulates = limits.canRegulate;
   unit.breakdownPass = conditions.breakdownPass[p];
   return unit;
 }

@@ -23,6 +23,7 @@ struct StartingPlant {
   int start = 0;             // counter at hour 0
   double low = 0, high = 0;  // the range it delivers in, planned or regulating
   double perMw = 0, delivering = 0, starting = 0;
+  bool regulates = false;  // may take up what the whole-MW plans leave open
   int breakdownPass = -1;  // planned at 0 from this pass on; free of cost at its hour
 
   bool MayPlan(int h) const { return breakdownPass < 0 || h < breakdownPass; }

@@ -3,6 +3,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,10 +66,33 @@ DayFigures FiguresFrom(const val& object) {
           object["shortfall"].as<double>(), object["demand"].as<double>()};
 }
 
-// The worker's reply to one record (without its id).
-val JudgeRecordCall(const val& record) {
+// The search reports its progress far more often than a page can show it: `report` is called
+// with a higher share (above 0) at most every kProgressEvery, the first time at once.
+constexpr auto kProgressEvery = std::chrono::milliseconds(250);
+
+std::function<void(double)> ThrottledProgress(const val& report) {
+  if (report.isUndefined() || report.isNull()) return {};
+  struct Shown {
+    std::optional<std::chrono::steady_clock::time_point> at;
+    double share = 0;  // a share of nothing done is no news: the page starts at 0
+  };
+  // Shared, so that copies of the options count against one throttle.
+  auto shown = std::make_shared<Shown>();
+  return [report, shown](double share) {
+    const auto now = std::chrono::steady_clock::now();
+    share = std::clamp(share, 0.0, 1.0);
+    if (share <= shown->share || (shown->at && now - *shown->at < kProgressEvery)) return;
+    shown->at = now;
+    shown->share = share;
+    report(share);
+  };
+}
+
+// The worker's reply to one record (without its id); `progress`, a function or undefined, is
+// called now and then with the share of the search done.
+val JudgeRecordCall(const val& record, const val& progress) {
   const std::vector<std::uint8_t> bytes = BytesOf(record);
-  const RecordJudgement judgement = JudgeRecord(bytes, kScratchRecord);
+  const RecordJudgement judgement = JudgeRecord(bytes, kScratchRecord, ThrottledProgress(progress));
   val reply = val::object();
   if (!judgement.refusal.empty()) {
     reply.set("ok", false);
@@ -122,6 +150,8 @@ class PageClassCalls {
     for (const core::DayImage& record : class_.Searches()) array.call<void>("push", Bytes(record));
     return array;
   }
+
+  val SearchNames() const { return Texts(class_.SearchNames()); }
 
   // The listing's notes, then per day what the program notes: incomplete, as good as the best
   // plan, stored results that differ, not begun.
@@ -329,6 +359,7 @@ EMSCRIPTEN_BINDINGS(kalvanor_evaluation) {
   emscripten::class_<PageClassCalls>("PageClass")
       .constructor<const val&, const val&>()
       .function("searches", &PageClassCalls::Searches)
+      .function("searchNames", &PageClassCalls::SearchNames)
       .function("notes", &PageClassCalls::Notes)
       .function("rank", &PageClassCalls::Rank)
       .function("ranking", &PageClassCalls::Ranking)

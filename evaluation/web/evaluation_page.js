@@ -15,6 +15,9 @@
     refusals: [],
     notes: [],
     error: '',
+    // The search's progress: the share of the run's searches done (0..1), the progress
+    // messages the workers sent, and per search under way its name and share.
+    progress: { overall: 0, messages: 0, days: [] },
   };
   window.kvEvaluation = kv;
 
@@ -82,8 +85,9 @@
     return Array.prototype.join.call(record, ',');
   }
 
-  // The workers' replies for the records, in their order; onReply(done) after each.
-  function searchAll(records, onReply) {
+  // The workers' replies for the records, in their order; onReply(done) after each, and
+  // onProgress(index, share) for each progress message of a search under way.
+  function searchAll(records, onReply, onProgress) {
     return new Promise((resolve) => {
       const replies = new Array(records.length);
       let next = 0;
@@ -91,7 +95,7 @@
       const finish = (index, reply) => {
         replies[index] = reply;
         done += 1;
-        onReply(done);
+        onReply(done, index);
         if (done === records.length) resolve(replies);
       };
       const give = (worker) => {
@@ -104,7 +108,12 @@
           return;
         }
         const index = next++;
+        onProgress(index, 0);
         worker.onmessage = (event) => {
+          if (event.data && typeof event.data.progress === 'number' && !('ok' in event.data)) {
+            onProgress(index, event.data.progress);
+            return;
+          }
           found.set(recordKey(records[index]), event.data);
           finish(index, event.data);
           give(worker);
@@ -119,11 +128,60 @@
           if (other) give(other);
         };
         const copy = records[index].slice();
-        worker.postMessage({ id: index, record: copy.buffer }, [copy.buffer]);
+        worker.postMessage({ id: index, record: copy.buffer, progress: true }, [copy.buffer]);
       };
       if (records.length === 0) resolve(replies);
       for (let worker; next < records.length && (worker = takeWorker()) !== null;) give(worker);
     });
+  }
+
+  // --- the progress bars ---------------------------------------------------------------------
+
+  function percentText(share) {
+    return Math.floor(100 * share) + ' %';
+  }
+
+  function progressRow(label, share) {
+    const row = element('li', undefined, 'bar');
+    const bar = element('progress');
+    bar.max = 1;
+    bar.value = share;
+    bar.setAttribute('aria-label', label);
+    row.append(element('span', label, 'bar-label'), bar, element('span', percentText(share),
+      'bar-percent'));
+    return row;
+  }
+
+  // The searches of a run: each under way with its bar, and all of them together.
+  function makeProgress(names) {
+    const shares = new Array(names.length).fill(0);
+    const working = new Set();
+    const shown = () => {
+      const overall = shares.reduce((sum, share) => sum + share, 0) / Math.max(1, shares.length);
+      kv.progress.overall = overall;
+      kv.progress.days = [...working].map((i) => ({ name: names[i], share: shares[i] }));
+      const all = byId('progress-all');
+      all.value = overall;
+      byId('progress-all-text').textContent = percentText(overall);
+      byId('progress-days').replaceChildren(...[...working].map((i) =>
+        progressRow(names[i], shares[i])));
+    };
+    kv.progress = { overall: 0, messages: 0, days: [] };
+    byId('progress').hidden = false;
+    shown();
+    return {
+      share(index, share) {
+        if (share > 0) kv.progress.messages += 1;
+        working.add(index);
+        shares[index] = Math.max(shares[index], Math.min(1, share));
+        shown();
+      },
+      done(index) {
+        working.delete(index);
+        shares[index] = 1;
+        shown();
+      },
+    };
   }
 
   // --- the files -----------------------------------------------------------------------------
@@ -186,9 +244,14 @@
       const count = records.length;
       const plans = count === 1 ? 'besten Plan' : 'beste Pläne';
       setStatus('Suche ' + count + ' ' + plans + ' …');
-      const replies = await searchAll(records, (done) => {
+      const progress = makeProgress(pageClass.searchNames());
+      const replies = await searchAll(records, (done, index) => {
+        if (run !== kv.runs) return;
+        progress.done(index);
         setStatus('Beste Pläne: ' + done + ' von ' + count + ' gefunden (' +
           Math.min(workersMade, count) + ' Worker) …');
+      }, (index, share) => {
+        if (run === kv.runs) progress.share(index, share);
       });
       if (run !== kv.runs) return;
       const failed = replies.find((reply) => !reply.ok);
@@ -211,6 +274,7 @@
     } catch (error) {
       if (run !== kv.runs) return;
       kv.state = 'error';
+      byId('progress').hidden = true;
       setStatus('');
       setError('Auswertung nicht möglich: ' + error.message);
     }
@@ -616,6 +680,7 @@
       kv.runs += 1;
       byId('results').hidden = true;
       byId('days').replaceChildren();
+      byId('progress').hidden = true;
       setStatus('');
       setError('');
       kv.state = 'ready';

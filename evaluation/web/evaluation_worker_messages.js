@@ -1,6 +1,9 @@
 // The search worker's messages: {id, record: ArrayBuffer of a day file} in, the day's judgement
-// against its best plan out. Loaded as a page's script instead, the same code gives the page the
-// evaluation's calls (Module.judgeRecord, Module.PageClass) and answers no messages.
+// against its best plan out. A request with `progress: true` gets besides, before its reply and
+// a few times a second, {id, progress: share of the search done, 0..1}; other requests get
+// the reply alone, as every page expects. Loaded as a page's script instead, the same code
+// gives the page the evaluation's calls (Module.judgeRecord, Module.PageClass) and answers no
+// messages.
 (function () {
   if (typeof WorkerGlobalScope === 'undefined' || !(self instanceof WorkerGlobalScope)) return;
   const waiting = [];
@@ -15,7 +18,9 @@
       } else {
         const record = data.record instanceof ArrayBuffer ? new Uint8Array(data.record)
           : new Uint8Array(data.record.buffer, data.record.byteOffset, data.record.byteLength);
-        reply = Module.judgeRecord(record);
+        const progress = data.progress === true
+          ? (share) => self.postMessage({ id, progress: share }) : undefined;
+        reply = Module.judgeRecord(record, progress);
       }
     } catch (error) {
       reply = { ok: false, message: 'Auswertung fehlgeschlagen: ' + String(error) };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "evaluation/console_report.h"
 #include "evaluation/debrief.h"
 #include "evaluation/number_format.h"
 #include "platform/host/host_files.h"
@@ -42,16 +43,23 @@ void Judge(RecordJudgement& judgement, const core::DayState& day, const DayRevie
 }  // namespace
 
 RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
-                            const std::filesystem::path& scratch) {
+                            const std::filesystem::path& scratch,
+                            const std::function<void(double share)>& progress) {
   RecordJudgement judgement;
   const int written = platform::WriteHostFile(scratch, record, platform::HostWriteMode::kReplace);
   if (written != 0) {
     judgement.refusal = UnreadableText(written, static_cast<std::int64_t>(record.size()));
     return judgement;
   }
+  PlanOptions options;
+  options.progress = progress;
+  PlanSearch search;
+  search.best = [&options](const DayConditions& conditions) {
+    return FindBestPlan(conditions, options);
+  };
   // A class of this one day, evaluated as the program evaluates one.
   const ClassEvaluation evaluation =
-      EvaluateClass({DayFile{scratch, scratch.filename().string(), "", {}}}, {}, 1);
+      EvaluateClass({DayFile{scratch, scratch.filename().string(), "", {}}}, {}, 1, search);
   const DayFile& file = evaluation.files.front();
   if (!file.Accepted()) {
     judgement.refusal = file.refusal;
@@ -65,7 +73,7 @@ RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
   // A day not begun is not ranked; its best plan is that of its first hour.
   const DayReview review = ReviewDay(file.day);
   const DayConditions conditions = ConditionsOf(file.day);
-  const DayReference reference{conditions, FindBestPlan(conditions), {}};
+  const DayReference reference{conditions, FindBestPlan(conditions, options), {}};
   Judge(judgement, file.day, review, reference,
         ShownDistancePercent(review.figures.Score(), reference.Optimum()));
   return judgement;
@@ -101,6 +109,7 @@ PageClass::PageClass(const std::vector<std::filesystem::path>& arguments,
       if (day.reference != r) continue;
       conditions_.push_back(probe.references[r].conditions);
       searches_.push_back(core::EncodeDayState(probe.FileOf(day).day));
+      searchNames_.push_back(PlanName(r) + ", " + ReferenceDaysText(probe, r));
       break;
     }
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,13 +27,16 @@ struct RecordJudgement {
   double gapPercent = 0;       // how far the best plan may lie above the best possible score
   double distancePercent = 0;  // the day's score above the best plan's, in percent of it
   std::array<std::string, 3> sentences;  // the debrief's, completed by FigureSentences
-  core::DayImage bestRecord{};  // the best plan as a day file
+  core::DayImage bestRecord{};           // the best plan as a day file
 };
 
 // Evaluates the record as the program evaluates a class of this one day file (written into
-// `scratch` first, so that every check of a day file applies), its best plan searched.
+// `scratch` first, so that every check of a day file applies), its best plan searched; the
+// search calls `progress`, where given, with the share of its work done (see
+// PlanOptions::progress).
 RecordJudgement JudgeRecord(std::span<const std::uint8_t> record,
-                            const std::filesystem::path& scratch);
+                            const std::filesystem::path& scratch,
+                            const std::function<void(double share)>& progress = {});
 
 // A best plan as the worker hands it back: the plan's record, its figures and its bound.
 struct FoundPlan {
@@ -57,6 +61,8 @@ class PageClass {
 
   // The days whose best plans are needed, one per distinct condition, as day records.
   const std::vector<core::DayImage>& Searches() const { return searches_; }
+  // For each search, what the page says it works on: "BESTA, Tag A bis Stunde 24: ANNA.KV2".
+  const std::vector<std::string>& SearchNames() const { return searchNames_; }
   const std::vector<std::string>& Notes() const { return notes_; }
 
   // Ranks the class with the plans found for Searches(), in their order; false when a plan is
@@ -69,6 +75,7 @@ class PageClass {
   std::vector<std::string> notes_;
   std::vector<DayConditions> conditions_;
   std::vector<core::DayImage> searches_;
+  std::vector<std::string> searchNames_;
   ClassEvaluation evaluation_;
 };
 

@@ -9,34 +9,12 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/host/host_fd.h"
 #include "platform/host/host_io.h"
 #include "platform/host/replacement_file.h"
 
 namespace platform {
 namespace {
-
-// A host file descriptor, closed with its owner.
-class HostFd {
- public:
-  explicit HostFd(int fd) : fd_(fd) {}
-  ~HostFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  HostFd(const HostFd&) = delete;
-  HostFd& operator=(const HostFd&) = delete;
-
-  int Get() const { return fd_; }
-  bool Open() const { return fd_ >= 0; }
-  // Closes now: 0, or errno.
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 int WriteAndSync(HostFd& fd, std::span<const std::uint8_t> bytes) {
   if (!WriteAll(fd.Get(), bytes)) return errno != 0 ? errno : EIO;

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/host/host_fd.h"
+
 namespace platform {
 namespace {
 
@@ -94,15 +96,9 @@ int CreateReplacementFile(HostCalls& host, const std::filesystem::path& director
 }
 
 void RemoveStaleReplacementFiles(const std::filesystem::path& directory) {
-  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  std::error_code error;
-  std::filesystem::directory_iterator it(directory, error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
+  VisitEntries(directory, [](int dir, const std::string& name) {
     if (IsReplacementName(name)) RemoveIfStale(dir, name.c_str());
-  }
-  ::close(dir);
+  });
 }
 
 void SyncFolder(const std::filesystem::path& folder) {

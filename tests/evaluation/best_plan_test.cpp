@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -148,9 +149,10 @@ const std::vector<Planned>& PlannedDays() {
   return days;
 }
 
-// With the solver the plan lies within 0.05 % of the bound; the search alone proves less.
+// The plan lies within 0.05 % of the bound, and the search alone comes within 0.1 %: its exact
+// part leaves only PS's share of the demand's fractions while it regulates to the solver.
 TEST(FindBestPlan, BeatsThePlayerAndTheMeritOrderAndLiesNearTheBound) {
-  const double within = evaluation::PlanModelAvailable() ? 0.0005 : 0.025;
+  const double within = evaluation::PlanModelAvailable() ? 0.0005 : 0.001;
   for (const Planned& d : PlannedDays()) {
     const double best = d.best.plan.figures.Score();
     const double merit = d.meritOrder.figures.Score();
@@ -162,6 +164,8 @@ TEST(FindBestPlan, BeatsThePlayerAndTheMeritOrderAndLiesNearTheBound) {
     EXPECT_LE(best - d.best.lowerBound, within * d.best.lowerBound)
         << "best " << best << " bound " << d.best.lowerBound;
     EXPECT_EQ(d.best.note, "");
+    EXPECT_LE(d.searched.score - d.searched.bound, 0.001 * d.searched.bound)
+        << "plan " << d.searched.score << " bound " << d.searched.bound;
   }
 }
 
@@ -238,6 +242,45 @@ TEST(FindBestPlan, NoPlanNearTheBestBeatsTheBound) {
   for (const Planned& d : PlannedDays()) {
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
       evaluation_test::PerturbingPlayer player(seed, d.best.plan.day);
+      ExpectNoPlanBelowTheBounds(d, player, seed);
+    }
+  }
+}
+
+// The best plan followed, with the plants beside a regulating PS a few MW off, so that PS takes
+// up other fractions of the demand: the hours that the exact search counts with the water of
+// the whole MW below.
+class RegulatingStoragePlayer {
+ public:
+  RegulatingStoragePlayer(std::uint64_t seed, const core::DayState& followed)
+      : engine_(seed), followed_(followed) {}
+  std::vector<evaluation::PlantEntry> Entries(const core::DayState& day) {
+    const int h = day.hour;
+    std::vector<evaluation::PlantEntry> entries;
+    const bool storageRegulates = followed_.autoSet[h][core::kPS];
+    for (int p = core::kPS; p <= core::kKE; ++p) {
+      const int planned = static_cast<int>(core::Round(followed_.plan[h][p]));
+      if (followed_.autoSet[h][p]) {
+        entries.push_back({p, std::nullopt});
+      } else if (storageRegulates && p != core::kGT && planned > day.maxPower[p] / 2 &&
+                 planned < day.maxPower[p]) {
+        entries.push_back({p, planned + std::uniform_int_distribution<int>(-3, 0)(engine_)});
+      } else {
+        entries.push_back({p, planned});
+      }
+    }
+    return entries;
+  }
+
+ private:
+  std::mt19937_64 engine_;
+  const core::DayState& followed_;
+};
+
+TEST(FindBestPlan, NoPlanWithRegulatingStorageBeatsTheBound) {
+  for (const Planned& d : PlannedDays()) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+      RegulatingStoragePlayer player(seed, d.best.plan.day);
       ExpectNoPlanBelowTheBounds(d, player, seed);
     }
   }

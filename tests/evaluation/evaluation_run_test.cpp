@@ -55,9 +55,9 @@ constexpr std::size_t kScore = 8;
 constexpr std::size_t kDistance = 9;
 constexpr std::size_t kOptimum = 10;
 constexpr std::size_t kBound = 11;
-constexpr std::size_t kMeritOrder = 12;
-constexpr std::size_t kPlan = 13;
-constexpr std::size_t kStoredDiffering = 20;
+constexpr std::size_t kMeritOrder = 13;
+constexpr std::size_t kPlan = 14;
+constexpr std::size_t kStoredDiffering = 21;
 
 double Number(const std::string& field) {
   std::string plain = field;
@@ -229,7 +229,7 @@ TEST_F(EvaluationRun, TheClassReportHasTheRankingThenTwoPagesPerReadDay) {
 TEST_F(EvaluationRun, EachDayIsMeasuredAgainstTheBestPlanForItsConditions) {
   const std::string text = Csv();
   ASSERT_EQ(Lines(text)[0].find("Summe;Abstand zum Optimum %;Optimum;untere Schranke;"
-                                "Merit-Order;Vergleichsplan;"),
+                                "Hinweis zum besten Plan;Merit-Order;Vergleichsplan;"),
             Lines(text)[0].find("Summe;"));
   for (const char* name : {"ANNA.KV2", "BEN.KV2", "HALB.KV2", "OTTO.KV2"}) {
     const std::vector<std::string> row = Fields(LineOf(text, name));

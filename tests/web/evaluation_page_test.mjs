@@ -146,7 +146,8 @@ describe('the evaluation page', () => {
     const pageRows = csvRows(result.csv);
     assert.deepEqual(pageRows[0], heading);
     const same = heading.filter((title) => !['Abstand zum Optimum %', 'Optimum',
-      'untere Schranke', 'Bewertung', 'Wo es am meisten kostete'].includes(title));
+      'untere Schranke', 'Hinweis zum besten Plan', 'Bewertung',
+      'Wo es am meisten kostete'].includes(title));
     pageRows.slice(1).forEach((row, i) => {
       for (const title of same) {
         assert.equal(row[column(title)], rows[i][column(title)], 'row ' + (i + 1) + ': ' + title);
@@ -179,6 +180,15 @@ describe('the evaluation page', () => {
     const byName = Object.fromEntries(result.ranking.map((row) => [row.name, row]));
     assert.equal(byName[MARKUP_NAME].score, byName['ANNA.KV2'].score);
     assert.deepEqual([byName['DORA.KV2'].hour, byName['DORA.KV2'].state], [10, 'unvollständig']);
+
+    // Every search reported its progress while it ran; the bar of all days ends full and no
+    // day's bar is left.
+    const progress = await page.evaluate(() => ({ ...kvEvaluation.progress,
+      bar: document.getElementById('progress-all').value,
+      rows: document.querySelectorAll('#progress-days li').length }));
+    assert.ok(progress.messages >= result.references.length,
+      progress.messages + ' progress messages for ' + result.references.length + ' searches');
+    assert.deepEqual([progress.overall, progress.bar, progress.days, progress.rows], [1, 1, [], 0]);
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -201,25 +211,45 @@ describe('the evaluation page', () => {
     ];
     // A day saved at hour 0, as the simulator page hands on at the start of the day.
     const notBegun = Array.from(playDay(5, 'f m s <Enter> NULL <Enter>'));
-    const replies = await page.evaluate((day, start, others) => new Promise((resolve) => {
+    // Only the request that asks for it gets progress messages, all before its reply and no
+    // more than a few a second.
+    const judged = await page.evaluate((day, start, others) => new Promise((resolve) => {
       const worker = new Worker('evaluation_worker.js');
       const got = [];
+      const progress = [];
+      let sent;
+      let searchMs;
       const expected = 3 + others.length;
       worker.onmessage = (event) => {
+        if (!('ok' in event.data)) {
+          progress.push({ ...event.data, replies: got.length });
+          return;
+        }
         got.push(event.data);
         if (event.data.id === 7) {
+          searchMs = performance.now() - sent;
           worker.postMessage({ id: 'plan', record: event.data.bestRecord.slice(0) });
         }
         if (got.length === expected) {
           worker.terminate();
-          resolve(got.map((reply) => (reply.ok
-            ? { ...reply, bestRecord: reply.bestRecord.byteLength } : reply)));
+          resolve({ progress, searchMs, replies: got.map((reply) => (reply.ok
+            ? { ...reply, bestRecord: reply.bestRecord.byteLength } : reply)) });
         }
       };
-      worker.postMessage({ id: 7, record: new Uint8Array(day).buffer });
+      sent = performance.now();
+      worker.postMessage({ id: 7, record: new Uint8Array(day).buffer, progress: true });
       worker.postMessage({ id: 'start', record: new Uint8Array(start) });
       others.forEach((bytes, i) => worker.postMessage({ id: i, record: new Uint8Array(bytes).buffer }));
     }), Array.from(anna), notBegun, refused.map(([bytes]) => bytes));
+    const { replies, progress, searchMs } = judged;
+    assert.ok(progress.length > 0 && progress.length <= 2 + 4 * searchMs / 1000,
+      progress.length + ' progress messages in ' + searchMs + ' ms');
+    for (const [i, message] of progress.entries()) {
+      assert.deepEqual(Object.keys(message).sort(), ['id', 'progress', 'replies']);
+      assert.deepEqual([message.id, message.replies], [7, 0], 'before the reply to its request');
+      assert.ok(message.progress > (i > 0 ? progress[i - 1].progress : 0) && message.progress <= 1,
+        'shares rise: ' + progress.map((m) => m.progress).join(', '));
+    }
     const day = replies.find((r) => r.id === 7);
     const plan = replies.find((r) => r.id === 'plan');
     const annaRow = native.find((row) => row[1] === 'ANNA.KV2');
