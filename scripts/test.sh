@@ -71,7 +71,8 @@ check_package() {
 # The web pages' tests, compared with the native programs of the sanitizer build. Below 8
 # processors the test files, like the engines in them, run one after another, else side by
 # side. Each of their waits has a limit; should they hang beyond them all, they are ended after
-# KV_WEB_TIME_SCALE (10) times the four minutes they take on an idle machine of two cores.
+# KV_WEB_TIME_SCALE (10) times four minutes: on two processors beside the other tests they take
+# about two.
 test_web_pages() {
   local files=1 limit=$((${KV_WEB_TIME_SCALE:-10} * 240)) status=0
   [ "$jobs" -lt 8 ] || files=2

@@ -50,8 +50,7 @@ function engineTests(engine) {
   }
 }
 
-// WebKitGTK's MiniBrowser loses its session when the other engines load the machine: it runs
-// after them.
+// WebKitGTK runs after the other engines, which run side by side on a machine of many cores.
 describe('the pages', { concurrency: SIDE_BY_SIDE }, () => {
   engineTests('chromium');
   engineTests('firefox');
