@@ -24,6 +24,7 @@ struct Optimised {
   const DayConditions& conditions;
   const RuleFigures& figures;
   const ModelPlan& model;
+  bool storageRegulates;  // PS may take up what the whole-MW values leave open
 };
 
 int WholeValue(double value, const PlantLimits& limits) {
@@ -81,6 +82,7 @@ int Regulator(const Optimised& o, const core::DayState& day) {
   double bestRoom = -1;
   for (int p : {core::kGA, core::kOE, core::kK1, core::kK2, core::kK3, core::kPS}) {
     if (!o.figures.limits[p].canRegulate || o.conditions.breakdownPass[p] == h) continue;
+    if (p == core::kPS && !o.storageRegulates) continue;
     if (!CanRegulateNow(day, p)) continue;
     const bool runs = p == core::kPS ? o.model.pumpingSets[h] == 0
                                      : o.model.planned[h][p] && o.model.output[h + 1][p] > 0;
@@ -117,11 +119,20 @@ std::vector<PlantEntry> EntriesOf(const Optimised& o, const core::DayState& day)
   return entries;
 }
 
+// The plan entered twice, with PS among the plants that may regulate and without: a regulating
+// PS takes the demand's fractions from the reservoir, which may leave it short at the peak.
+// The cheaper day is kept.
 PlanOutcome Replayed(const DayConditions& conditions, const RuleFigures& figures,
                      const ModelPlan& model) {
-  const Optimised optimised{conditions, figures, model};
-  return ReplayDay(conditions,
-                   [&optimised](const core::DayState& day) { return EntriesOf(optimised, day); });
+  PlanOutcome best;
+  for (const bool storageRegulates : {true, false}) {
+    const Optimised optimised{conditions, figures, model, storageRegulates};
+    PlanOutcome outcome = ReplayDay(
+        conditions, [&optimised](const core::DayState& day) { return EntriesOf(optimised, day); });
+    if (storageRegulates || outcome.figures.Score() < best.figures.Score())
+      best = std::move(outcome);
+  }
+  return best;
 }
 
 double Slack(double score) {
