@@ -135,7 +135,9 @@ i=0
 while [ "$i" -lt "${#names[@]}" ]; do
   report "${names[$i]}" "${pids[$i]}"
   # At full priority: they take longest.
-  if [ "${names[$i]}" = web-build ] && [ "$failed" -eq 0 ]; then part --first web-test test_web_pages; fi
+  if [ "${names[$i]}" = web-build ] && [ "$failed" -eq 0 ]; then
+    part --first web-test test_web_pages
+  fi
   # After the web pages, which come first.
   if [ "${names[$i]}" = package-build ] && [ "$failed" -eq 0 ]; then part package check_package; fi
   i=$((i + 1))

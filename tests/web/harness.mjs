@@ -110,7 +110,8 @@ export const ENGINES = {
   webkit: findWebKit() !== null,
 };
 
-// The limit of a browser's start: idle, each engine is there within a second.
+// The limit of a browser's start or a new session: on an idle machine of two cores Firefox ESR
+// takes about 2 s, the others less than half a second.
 const LAUNCH_MS = limit(6000);
 // Puppeteer's limits of a launch and of each call of the protocol; withLimits(page) sets those
 // of the waits and loads of a page.
@@ -214,12 +215,14 @@ class WebDriverPage {
         .sendKeys(letter).keyUp(WEBDRIVER_KEYS[key.modifier]).perform());
     }
     const code = /^F(\d+)$/.exec(key.code);
-    const name = code ? String.fromCharCode(0xE031 + Number(code[1]) - 1) : WEBDRIVER_KEYS[key.code];
+    const name = code ? String.fromCharCode(0xE031 + Number(code[1]) - 1)
+      : WEBDRIVER_KEYS[key.code];
     return this.command('a key', () => actions.sendKeys(name).perform());
   }
   async click(selector) {
     const { By } = await import('selenium-webdriver');
-    await this.command('a click', async () => (await this.driver.findElement(By.css(selector))).click());
+    await this.command('a click',
+      async () => (await this.driver.findElement(By.css(selector))).click());
   }
   async screenshot(file) {
     const picture = await this.command('a screenshot', () => this.driver.takeScreenshot());
@@ -233,8 +236,8 @@ class WebDriverPage {
 // program WebKitGTK's driver starts instead of the machine's MiniBrowser.
 export async function openEngine(name, { miniBrowser = MINI_BROWSER } = {}) {
   if (name === 'chromium' || name === 'firefox') {
-    const browser = name === 'chromium' ? await launchBrowser() : await retried('starting Firefox', () =>
-      puppeteer.launch({
+    const browser = name === 'chromium' ? await launchBrowser()
+      : await retried('starting Firefox', () => puppeteer.launch({
         browser: 'firefox', executablePath: findFirefox(), headless: true,
         defaultViewport: { width: 1280, height: 800 }, ...PUPPETEER_LIMITS,
       }));
@@ -374,9 +377,9 @@ function watchBrowser(endedFile) {
 }
 
 // WebKitGTK: WebKitWebDriver drives MiniBrowser on a display of its own. When MiniBrowser ends
-// before it has connected, the driver waits for it without end and takes no other session: so
-// each page has a driver of its own, its session comes within a limit or is tried again with a
-// new driver, and when a page's three attempts fail, the engine's later pages fail at once.
+// before it has connected, the driver waits for it without end: so each page has a driver of its
+// own, its session comes within a limit or is tried again with a new driver, and when a page's
+// three attempts fail, the engine's later pages fail at once.
 async function openWebKit(miniBrowser) {
   const { Builder } = await import('selenium-webdriver');
   const logs = tempDir('webkit');
@@ -548,7 +551,8 @@ export function runNative(program, script, { options = [], files = {}, speakerLo
   const key = JSON.stringify([program, script, options, speakerLog,
     Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')])]);
   if (!nativeRuns.has(key)) {
-    nativeRuns.set(key, Object.freeze(runNativeOnce(program, script, { options, files, speakerLog })));
+    nativeRuns.set(key,
+      Object.freeze(runNativeOnce(program, script, { options, files, speakerLog })));
   }
   return nativeRuns.get(key);
 }
