@@ -1,6 +1,6 @@
 // Random breakdowns of the thermal plants and the gas turbines, with the siren.
-#include "core/day_rules.h"
 #include "common/cp437.h"
+#include "core/day_rules.h"
 
 namespace core {
 namespace {

@@ -11,7 +11,7 @@ std::shared_ptr<PrinterSink> ChooseSink(PcConfig& config) {
 }
 
 DosConfig DosPart(PcConfig& config) {
-  return {std::move(config.drives), config.startDrive, config.freeSpace,
+  return {std::move(config.drives),      config.startDrive,      config.freeSpace,
           std::move(config.programName), std::move(config.args), config.host};
 }
 

@@ -36,8 +36,8 @@ struct PcConfig {
   // LPT1: the sink if one is given, otherwise this file, appended to. Neither: off line.
   std::filesystem::path printerFile{};
   std::shared_ptr<PrinterSink> printer{};
-  std::string programName{};        // ParamStr(0)
-  std::vector<std::string> args{};  // the program's own command line
+  std::string programName{};             // ParamStr(0)
+  std::vector<std::string> args{};       // the program's own command line
   HostCalls* host = &SystemHostCalls();  // the calls by which the drives' files are written
 };
 

@@ -47,12 +47,12 @@ EM_JS(void, kv_play_sweep, (const std::int32_t* ramps, int count),
 EM_JS(void, kv_ring_bell, (), { Module.kv.ringBell(); });
 
 EM_JS(void, kv_show_speaker_text, (const char32_t* text, int count), {
-  Module.kv.showSpeaker(String.fromCodePoint.apply(null, HEAPU32.subarray(text >> 2, (text >> 2) + count)));
+  Module.kv.showSpeaker(
+      String.fromCodePoint.apply(null, HEAPU32.subarray(text >> 2, (text >> 2) + count)));
 });
 
-EM_ASYNC_JS(int, kv_store_drive_file, (const char* name, int nameSize, const std::uint8_t* bytes,
-                                       int size),
-            {
+EM_ASYNC_JS(int, kv_store_drive_file,
+            (const char* name, int nameSize, const std::uint8_t* bytes, int size), {
               const kept = await Module.kv.storeDriveFile(UTF8ToString(name, nameSize),
                                                           HEAPU8.slice(bytes, bytes + size));
               return kept ? 1 : 0;

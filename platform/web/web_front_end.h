@@ -26,7 +26,6 @@ class WebFrontEnd final : public FrontEnd {
   void SpeakerChanged(Machine& machine, int hertz) override;
   void SpeakerSweep(Machine& machine, const ToneSweep& sweep) override;
 
-
  private:
   // Brings the canvas and the speaker's indicator up to date with the emulated PC.
   void Show(const Machine& machine);

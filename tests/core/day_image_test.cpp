@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/day_state.h"
 #include "common/cp437.h"
+#include "core/day_state.h"
 #include "tests/core/core_test_support.h"
 
 namespace {

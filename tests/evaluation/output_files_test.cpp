@@ -2,8 +2,8 @@
 // when the report is written again, and nothing else is.
 #include "evaluation/output_files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
