@@ -53,6 +53,20 @@ ScreenArea TextScreenArea(const TextScreenView& view, int columns, int rows) {
   return {(columns - view.columns) / 2, (rows - kTextRows) / 2, view.columns, kTextRows};
 }
 
+namespace {
+
+// The text in the indicators' colour from (column, row) on, which the caller has checked.
+void PutIndicatorText(Frame& frame, int column, int row, std::u32string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Cell& cell = frame.At(column + static_cast<int>(i), row);
+    cell = Cell{};
+    cell.glyph = text[i];
+    cell.foreground = kIndicatorColour;
+  }
+}
+
+}  // namespace
+
 bool PutSpeakerIndicator(Frame& frame, const ScreenArea& screen, std::u32string_view text) {
   if (text.empty()) return false;
   const int below = screen.row + screen.rows;
@@ -71,13 +85,7 @@ bool PutSpeakerIndicator(Frame& frame, const ScreenArea& screen, std::u32string_
     room = frame.columns - column;
   }
   if (room <= 0 || row < 0 || row >= frame.rows) return false;
-  const int count = std::min(room, static_cast<int>(text.size()));
-  for (int i = 0; i < count; ++i) {
-    Cell& cell = frame.At(column + i, row);
-    cell = Cell{};
-    cell.glyph = text[static_cast<std::size_t>(i)];
-    cell.foreground = kIndicatorColour;
-  }
+  PutIndicatorText(frame, column, row, text.substr(0, static_cast<std::size_t>(room)));
   return true;
 }
 
@@ -91,12 +99,7 @@ bool PutHelpHint(Frame& frame, const ScreenArea& screen, std::u32string_view tex
     row = std::max(screen.row, 0);
   }
   if (row >= frame.rows || column < 0 || column + length > frame.columns) return false;
-  for (int i = 0; i < length; ++i) {
-    Cell& cell = frame.At(column + i, row);
-    cell = Cell{};
-    cell.glyph = text[static_cast<std::size_t>(i)];
-    cell.foreground = kIndicatorColour;
-  }
+  PutIndicatorText(frame, column, row, text);
   return true;
 }
 

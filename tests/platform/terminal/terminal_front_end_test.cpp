@@ -122,11 +122,12 @@ FakeMachine ReadyScreen() {
 }
 
 // Reports keys until q, and the exit code when the program is ended from outside. Each key
-// other than q is then passed to onKey.
+// other than q is then passed to onKey; `help` is the program's help text.
 using KeyAction = std::function<void(FakeMachine&, const KeyPress&)>;
-int ReportKeysUntilQ(int report, FakeMachine& machine, const KeyAction& onKey = {}) {
+int ReportKeysUntilQ(int report, FakeMachine& machine, const KeyAction& onKey = {},
+                     const std::string& help = {}) {
   std::string error;
-  auto frontEnd = MakeTerminalFrontEnd(false, error);
+  auto frontEnd = MakeTerminalFrontEnd(false, error, help);
   if (!frontEnd) {
     Report(report, "error " + error);
     return 3;
@@ -540,17 +541,7 @@ TEST(TerminalFrontEnd, F1ShowsTheHelpPageByPageAndKeepsItsKeysFromTheProgram) {
       return text;
     }();
     FakeMachine machine = ReadyScreen();
-    std::string error;
-    auto frontEnd = MakeTerminalFrontEnd(false, error, help);
-    if (!frontEnd) return 3;
-    while (true) {
-      frontEnd->WaitForKey(machine);
-      KeyPress key;
-      while (machine.PopKey(key)) {
-        Report(report, KeyLine(key));
-        if (key.ascii == 'q') return 0;
-      }
-    }
+    return ReportKeysUntilQ(report, machine, {}, help);
   });
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.WaitForOutput("BEREIT"));
